@@ -4,6 +4,7 @@
 
 #include "ExceptionUnit.h"
 #include "Filter.h"
+#include "Version.h"
 #include "TextFile.h"
 #include "TextModel.h"
 
@@ -128,7 +129,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
     if (options.version) {
-      Print(stdout, QStringLiteral("quillsweep " QS_VERSION "\n"));
+      Print(stdout, QStringLiteral("quillsweep ") + ProgramVersionText() + u'\n');
       return 0;
     }
     Run(options);

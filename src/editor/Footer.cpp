@@ -1,5 +1,7 @@
 #include "Footer.h"
 
+#include "Version.h"
+
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
 #include "TextModel.h"
@@ -29,7 +31,7 @@ QString FooterURL() {
 QString FooterStr() {
   return Guard(ContextName("FooterStr"), Mode::Propagate, [] {
     const QString line2 =
-        QStringLiteral("This message has been cleaned by Quillsweep.exe v") + QString::number(ProgramVersion, 'f', 2);
+        QStringLiteral("This message has been cleaned by Quillsweep.exe v") + ProgramVersionText();
     const QString line3 = FooterURL();
     const QString dashes = FillString(std::max(line2.size(), line3.size()), u'-');
     return JoinLines({dashes, line2, line3, dashes});

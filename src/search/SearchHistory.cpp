@@ -1,10 +1,10 @@
 #include "SearchHistory.h"
 
+#include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "TextModel.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -32,9 +32,7 @@ void SaveHistory(const QString& fileName, const QStringList& entries) {
     QByteArray bytes;
     for (const QString& entry : entries)
       bytes += entry.toUtf8() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      RaiseMessage(QStringLiteral("Unable to write to ") + fileName);
+    WriteFileAtomically(fileName, bytes);
   });
 }
 

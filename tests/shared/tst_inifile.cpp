@@ -192,7 +192,10 @@ private Q_SLOTS:
     TIniFile ini(target);
     const QStringList lines = RaisedLines([&] { ini.WriteInteger("Options", "WrapColumn", 65); });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(lines, QStringList({"TIniFile.WriteInteger", "Unable to write to " + target}));
+    // The message says why: no folder there, or one that cannot be written.
+    const QString why = geteuid() == 0 ? "the folder does not exist" : "the folder is not writable";
+    QCOMPARE(lines, QStringList({"TIniFile.WriteInteger", "AtomicFile.WriteFileAtomically",
+                                 "Unable to write to " + target + ": " + why}));
     if (geteuid() != 0)
       QCOMPARE(Contents(path), QByteArray("[Options]\r\nA=1\r\n"));
   }

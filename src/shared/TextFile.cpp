@@ -1,10 +1,10 @@
 #include "TextFile.h"
 
+#include "AtomicFile.h"
 #include "ExceptionUnit.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -123,12 +123,6 @@ void WriteTextFile(const QString& path, const QString& text, TTextEncoding encod
   Guard(ContextName("WriteTextFile"), Mode::Propagate, [&] {
     if (QFileInfo(path).isDir())
       RaiseMessage(path + " is a directory, not a file");
-    const QByteArray bytes = EncodeText(text, encoding);
-    QSaveFile file(path);
-    // Where no temporary file can be made beside it (a read-only directory),
-    // a writable file is still written, in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      RaiseMessage("Unable to write to " + path + ": " + file.errorString());
+    WriteFileAtomically(path, EncodeText(text, encoding));
   });
 }

@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -214,9 +214,7 @@ void TIniFile::Save(const QList<TLine>& lines) {
   QByteArray bytes = bom_ ? Bom : QByteArray();
   for (const TLine& line : lines)
     bytes += line.raw;
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    RaiseMessage(QStringLiteral("Unable to write to ") + fileName_);
+  WriteFileAtomically(fileName_, bytes);
   lines_ = lines;
   const QFileInfo info(fileName_);
   loadedSize_ = info.size();
