@@ -1,7 +1,9 @@
 // Times the editor's own paths on one file, in a real (offscreen) main
-// window: "All selected items" and the Word Wrap panel's Apply, each from
-// the click to the text back in the pane, undo snapshot included. A List
-// Detected question is answered No at once.
+// window: loading the text, a mouse click in the pane (its undo snapshot
+// and everything else it sets off), "All selected items" and the Word Wrap
+// panel's Apply, each from the click to the text back in the pane, undo
+// snapshot included. A List Detected question is answered No at once.
+// Prints megabytes, then seconds (and megabytes per second) of each path.
 #include "EditPane.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +26,16 @@ double Seconds(const std::function<void()>& work) {
   timer.start();
   work();
   return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// A left click in the middle of the pane, as the mouse gives it.
+void Click(QWidget* viewport) {
+  const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+  const QPointF global = viewport->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  QApplication::sendEvent(viewport, &release);
 }
 
 }  // namespace
@@ -49,11 +62,17 @@ int main(int argc, char** argv) {
 
   const TTextFile file = ReadTextFile(QString::fromLocal8Bit(argv[1]));
   const double megabytes = double(file.text.size()) / 1e6;
-  const double load = Seconds([&] { window.EditPane->SetText(file.text); });
+  TTextDocument& document = window.Model.Document;
+  const double load = Seconds([&] { document.SetText(file.text); });
+  QApplication::processEvents();
+  Seconds([&] { Click(window.EditPane->viewport()); });
+  const double click = Seconds([&] { Click(window.EditPane->viewport()); });
   const double clean = Seconds([&] { window.AllSelectedItemsButton->click(); });
-  window.EditPane->SetText(file.text);
+  document.SetText(file.text);
   const double wrap = Seconds([&] { window.ApplyWordWrapButton->click(); });
-  std::printf("%8.1f %10.3f %10.3f %10.1f %10.3f %10.1f\n", megabytes, load, clean, megabytes / clean, wrap,
-              megabytes / wrap);
+  std::printf("%8s %10s %10s %10s %10s %10s %10s\n", "MB", "load s", "click ms", "clean s", "MB/s", "wrap s",
+              "MB/s");
+  std::printf("%8.1f %10.3f %10.2f %10.3f %10.1f %10.3f %10.1f\n", megabytes, load, click * 1000, clean,
+              megabytes / clean, wrap, megabytes / wrap);
   return 0;
 }

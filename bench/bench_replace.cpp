@@ -44,7 +44,8 @@ bool Run(int instances, bool down) {
   window.SetSearchDialogs(&find, &replace);
   window.show();
   const QString text = Line.repeated(instances);
-  window.EditPane->SetText(text);
+  TTextDocument& document = window.Model.Document;
+  document.SetText(text);
 
   QTimer::singleShot(0, &replace, [&] {
     replace.SetSearchStr(QStringLiteral("needle"));
@@ -60,20 +61,20 @@ bool Run(int instances, bool down) {
   timer.start();
   window.ReplaceText1Click();
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
-  const int depth = window.UndoStack.Count();
+  const int depth = window.Model.UndoStack.Count();
   const QString allReplaced = QString(text).replace(QStringLiteral("needle"), QStringLiteral("pin"));
-  const bool replaced = window.EditPane->Text() == allReplaced;
+  const bool replaced = document.Text() == allReplaced;
 
   // The first undo gives back the snapshot of the last step, which found
   // nothing; the second puts the last instance replaced back.
-  window.Pop();
+  window.Model.Pop();
   timer.restart();
-  window.Pop();
+  window.Model.Pop();
   const double undoMs = double(timer.nsecsElapsed()) / 1e6;
   QString oneBack = allReplaced;
   const qsizetype last = down ? oneBack.lastIndexOf(QStringLiteral("pin")) : oneBack.indexOf(QStringLiteral("pin"));
   oneBack.replace(last, 3, QStringLiteral("needle"));
-  const bool undone = window.EditPane->Text() == oneBack;
+  const bool undone = document.Text() == oneBack;
 
   std::printf("%6s %10d %8.1f %10.3f %12d %10.1f %10.0f\n", down ? "down" : "up", instances,
               double(text.size()) / 1e6, seconds, depth, undoMs, PeakMegabytes());

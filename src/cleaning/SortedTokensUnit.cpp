@@ -1,5 +1,7 @@
 #include "SortedTokensUnit.h"
 
+#include "Ascii.h"
+
 #include "ExceptionUnit.h"
 
 #include <algorithm>
@@ -15,10 +17,7 @@ constexpr int MinimumCount = 3;
 // The bullets that need the later-position share even at position 1.
 const QString CommonWords = QStringLiteral(".AND.THE.");
 
-char16_t FoldCase(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
-}
+char16_t FoldCase(QChar c) { return AsciiUpper(c.unicode()); }
 
 int CompareIgnoringCase(QStringView a, QStringView b) {
   const qsizetype n = std::min(a.size(), b.size());
@@ -33,8 +32,7 @@ int CompareIgnoringCase(QStringView a, QStringView b) {
 bool IsLetterText(QStringView text) {
   if (text.size() != 1)
     return false;
-  const char16_t u = FoldCase(text[0]);
-  return u >= u'A' && u <= u'Z';
+  return IsAsciiLetter(text[0]);
 }
 
 QString AsciiUpper(QStringView text) {
@@ -51,7 +49,7 @@ bool IsInt32Text(QStringView text) {
     return false;
   qint64 value = 0;
   for (QChar c : text) {
-    if (c.unicode() < u'0' || c.unicode() > u'9')
+    if (!IsAsciiDigit(c))
       return false;
     value = value * 10 + (c.unicode() - u'0');
     if (value > std::numeric_limits<qint32>::max())

@@ -1,5 +1,7 @@
 #include "TokensUnit.h"
 
+#include "Ascii.h"
+
 #include "ExceptionUnit.h"
 
 #include <algorithm>
@@ -13,17 +15,10 @@ const QChar Space(u' ');
 
 enum class TCharClass { Letter, Digit, Other };
 
-bool IsLetter(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
 TCharClass ClassOf(QChar c) {
-  if (IsLetter(c))
+  if (IsAsciiLetter(c))
     return TCharClass::Letter;
-  return IsDigit(c) ? TCharClass::Digit : TCharClass::Other;
+  return IsAsciiDigit(c) ? TCharClass::Digit : TCharClass::Other;
 }
 
 bool Separates(TTokenKind kind) { return kind == tkBlankLine || kind == tkListBullet; }

@@ -2,89 +2,130 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
-const QChar ParagraphSeparator(0x2029);
+const QChar Replacement(0xFFFD);
 
-// Blocks are separated by U+2029 in the document's raw text.
-QString ToModel(QString raw) { return raw.replace(ParagraphSeparator, QStringLiteral("\r\n")); }
+// Characters a text layout takes as block, line or frame structure.
+bool Structural(char16_t c) {
+  return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
+}
 
-// Every CR LF, lone CR and lone LF becomes one block break.
-QString ToDocument(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QChar(u'\r'), QChar(u'\n'));
-  return text;
+// A span of the screen's text, its block breaks as "\n".
+QString ScreenSpan(QTextDocument* screen, int position, int length) {
+  QTextCursor cursor(screen);
+  cursor.setPosition(position);
+  cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+  return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 }  // namespace
 
-TEditPane::TEditPane(QWidget* parent) : QPlainTextEdit(parent) {
+TEditPane::TEditPane(TTextDocument& document, QWidget* parent) : QPlainTextEdit(parent), document_(document) {
   setUndoRedoEnabled(false);
   setObjectName(QStringLiteral("EditPane"));
+  setPlainText(ScreenText(document_.View(0, document_.Length())));
+  document_.AddListener(this);
+  connect(QPlainTextEdit::document(), &QTextDocument::contentsChange, this, &TEditPane::ScreenContentsChange);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TEditPane::ScreenCursorMoved);
+  connect(this, &QPlainTextEdit::selectionChanged, this, &TEditPane::ScreenCursorMoved);
 }
 
-QString TEditPane::Text() const { return ToModel(document()->toRawText()); }
+TEditPane::~TEditPane() { document_.RemoveListener(this); }
 
-void TEditPane::SetText(const QString& text) {
-  // Lengths first: most changes show there without copying the whole text.
-  if (text.size() == TextLength() && text == Text())
-    return;
-  setPlainText(ToDocument(text));
-}
-
-int TEditPane::TextLength() const {
-  const QTextDocument* doc = document();
-  return doc->characterCount() - 1 + doc->blockCount() - 1;
-}
-
-int TEditPane::ModelOffset(int docPos) const {
-  return docPos + document()->findBlock(docPos).blockNumber();
-}
-
-// The block holding a model offset is the last one whose model start
-// (position + number of breaks before it) is not past the offset.
-int TEditPane::DocPos(int modelOffset) const {
-  const QTextDocument* doc = document();
-  int lo = 0, hi = doc->blockCount() - 1;
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) / 2;
-    if (doc->findBlockByNumber(mid).position() + mid <= modelOffset)
-      lo = mid;
-    else
-      hi = mid - 1;
+QString TEditPane::ScreenText(QStringView modelText) {
+  QString screen;
+  screen.reserve(modelText.size());
+  for (qsizetype i = 0; i < modelText.size(); ++i) {
+    const char16_t c = modelText[i].unicode();
+    if (c == u'\r') {
+      screen += u'\n';
+      if (i + 1 < modelText.size() && modelText[i + 1] == u'\n')
+        ++i;
+    } else {
+      screen += Structural(c) ? Replacement : QChar(c);
+    }
   }
-  const QTextBlock block = doc->findBlockByNumber(lo);
-  const int pos = modelOffset - lo;
-  // An offset on the CR or LF of a break stands at the end of its line.
-  return qBound(block.position(), pos, block.position() + block.length() - 1);
+  return screen;
 }
 
-int TEditPane::SelStart() const { return ModelOffset(textCursor().selectionStart()); }
-
-int TEditPane::SelLength() const {
-  const QTextCursor c = textCursor();
-  return ModelOffset(c.selectionEnd()) - ModelOffset(c.selectionStart());
+void TEditPane::TextReplaced(const TTextEdit& edit) {
+  if (applying_)
+    return;  // the screen made this edit itself
+  const int position = document_.ToSingleBreakPos(edit.Start);
+  const int removed = int(edit.Removed.size() - edit.Removed.count(u'\r'));
+  applying_ = true;
+  QTextCursor cursor(QPlainTextEdit::document());
+  cursor.setPosition(position);
+  cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+  // One edit block: the layout hears of the change once, not line by line.
+  cursor.beginEditBlock();
+  cursor.insertText(ScreenText(document_.View(edit.Start, edit.InsertedLength)));
+  cursor.endEditBlock();
+  applying_ = false;
 }
 
-QString TEditPane::SelText() const { return ToModel(textCursor().selectedText()); }
-
-void TEditPane::Select(int start, int length) {
-  const int total = TextLength();
-  start = qBound(0, start, total);
-  const int end = qBound(start, start + qMax(0, length), total);
-  QTextCursor c(document());
-  c.setPosition(DocPos(start));
-  c.setPosition(DocPos(end), QTextCursor::KeepAnchor);
-  setTextCursor(c);
+void TEditPane::SelectionChanged() {
+  if (applying_)
+    return;
+  applying_ = true;
+  QTextCursor cursor(QPlainTextEdit::document());
+  cursor.setPosition(document_.ToSingleBreakPos(document_.SelStart()));
+  cursor.setPosition(document_.ToSingleBreakPos(document_.SelStart() + document_.SelLength()),
+                     QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
   ensureCursorVisible();
+  applying_ = false;
 }
 
-void TEditPane::ReplaceSelection(const QString& text) {
-  QTextCursor c = textCursor();
-  c.insertText(ToDocument(text));
-  setTextCursor(c);
+// What the user typed, deleted or dropped becomes an edit of the document.
+// Qt may report a span wider than what changed, so the parts of it that
+// still show what the document holds are left alone: a character shown as
+// U+FFFD keeps its own value there.
+void TEditPane::ScreenContentsChange(int position, int removed, int added) {
+  if (applying_)
+    return;
+  const int oldLength = document_.ToSingleBreakPos(document_.Length());
+  const int newLength = QPlainTextEdit::document()->characterCount() - 1;
+  position = std::clamp(position, 0, oldLength);
+  removed = std::clamp(removed, 0, oldLength - position);
+  added = std::clamp(added, 0, newLength - position);
+  if (added - removed != newLength - oldLength) {
+    // A report that does not add up: compare the whole texts instead.
+    position = 0;
+    removed = oldLength;
+    added = newLength;
+  }
+  const int start = document_.FromSingleBreakPos(position);
+  const QString before = ScreenText(document_.View(start, document_.FromSingleBreakPos(position + removed) - start));
+  const QString after = ScreenSpan(QPlainTextEdit::document(), position, added);
+  const qsizetype limit = std::min(before.size(), after.size());
+  qsizetype prefix = 0;
+  while (prefix < limit && before[prefix] == after[prefix])
+    ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < limit - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  const int from = document_.FromSingleBreakPos(position + int(prefix));
+  const int to = document_.FromSingleBreakPos(position + removed - int(suffix));
+  applying_ = true;
+  document_.Replace(from, to - from, after.mid(prefix, after.size() - prefix - suffix));
+  applying_ = false;
+  ScreenCursorMoved();
+}
+
+void TEditPane::ScreenCursorMoved() {
+  if (applying_)
+    return;
+  const QTextCursor cursor = textCursor();
+  const int start = document_.FromSingleBreakPos(cursor.selectionStart());
+  const int end = document_.FromSingleBreakPos(cursor.selectionEnd());
+  applying_ = true;
+  document_.Select(start, end - start);
+  applying_ = false;
 }
 
 QPoint TEditPane::CaretPos() const { return cursorRect().topLeft(); }
@@ -105,6 +146,17 @@ bool TEditPane::event(QEvent* e) {
   return QPlainTextEdit::event(e);
 }
 
+// Shift+Enter would insert a line separator inside the line; the text has
+// only one kind of line break.
+void TEditPane::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
+    QPlainTextEdit::keyPressEvent(&plain);
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
 void TEditPane::mouseReleaseEvent(QMouseEvent* e) {
   QPlainTextEdit::mouseReleaseEvent(e);
   if (e->button() == Qt::LeftButton)
@@ -112,12 +164,22 @@ void TEditPane::mouseReleaseEvent(QMouseEvent* e) {
   Q_EMIT MouseReleased();
 }
 
-// Only plain text comes in, whatever the source offers.
+// The selection as the document holds it: CR LF line ends, every character
+// its own.
+QMimeData* TEditPane::createMimeDataFromSelection() const {
+  auto* mime = new QMimeData;
+  mime->setText(document_.SelText());
+  return mime;
+}
+
+bool TEditPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+// Only plain text comes in, whatever the source offers, and it goes into the
+// document, which shows it here.
 void TEditPane::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText())
     return;
-  QTextCursor c = textCursor();
-  c.insertText(ToDocument(source->text()));
-  setTextCursor(c);
+  ScreenCursorMoved();
+  document_.ReplaceSelection(source->text());
   ensureCursorVisible();
 }

@@ -1,30 +1,29 @@
 #pragma once
-// The edit pane as the editor's text model: its text with CR LF between
-// lines, and selection offsets that count each CR LF as two characters, over
-// a QPlainTextEdit whose blocks hold the lines. The pane's own undo is off:
-// the editor keeps its own history.
+// The edit pane: a QPlainTextEdit that shows a text document and turns what
+// the user does in it into edits of that document. The document holds the
+// text; the pane's own copy is only what the screen shows, with one block
+// per line and the characters a text layout would take as structure
+// (U+2028, U+2029, U+FDD0, U+FDD1, U+FFFC) shown as U+FFFD, one for one, so
+// that offsets stay the same and those characters stay in the document.
+// No other code reads the pane's text. The pane's own undo is off: the
+// editor keeps its own history.
+
+#include "TextDocument.h"
 
 #include <QPlainTextEdit>
 
-class TEditPane : public QPlainTextEdit {
+class TEditPane : public QPlainTextEdit, private TTextDocumentListener {
   Q_OBJECT
 
 public:
-  explicit TEditPane(QWidget* parent = nullptr);
+  explicit TEditPane(TTextDocument& document, QWidget* parent = nullptr);
+  ~TEditPane() override;
 
-  QString Text() const;
-  // A different text collapses the selection to 0; the same text changes nothing.
-  void SetText(const QString& text);
-  int TextLength() const;
-  int SelStart() const;
-  int SelLength() const;
-  QString SelText() const;
-  // Selects [start, start + length) with the caret at the end, scrolled into view.
-  void Select(int start, int length);
-  // Replaces the selection; the caret ends after the inserted text.
-  void ReplaceSelection(const QString& text);
+  TTextDocument& Document() { return document_; }
   // Caret position in pane (viewport) coordinates.
   QPoint CaretPos() const;
+  // The text the screen shows for a span of the document.
+  static QString ScreenText(QStringView modelText);
 
 Q_SIGNALS:
   void Clicked();          // a left-button click (after the caret moved)
@@ -32,10 +31,21 @@ Q_SIGNALS:
 
 protected:
   bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 
 private:
-  int ModelOffset(int docPos) const;
-  int DocPos(int modelOffset) const;
+  // Document to screen.
+  void TextReplaced(const TTextEdit& edit) override;
+  void SelectionChanged() override;
+  // Screen to document.
+  void ScreenContentsChange(int position, int removed, int added);
+  void ScreenCursorMoved();
+  void Resynchronise();
+
+  TTextDocument& document_;
+  bool applying_ = false;  // the screen is being changed from the document
 };

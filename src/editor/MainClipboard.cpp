@@ -4,6 +4,7 @@
 #include "Footer.h"
 #include "MainUnit.h"
 #include "TextModel.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ bool ClipboardHasText() {
 // The items follow the selection and the clipboard at all times, not only
 // when a menu opens, so a shortcut never acts on a stale state.
 void TMainWindow::UpdateClipboardItems() {
-  const bool selection = EditPane->textCursor().hasSelection();
+  const bool selection = Model.Document.SelLength() > 0;
   CutMenuItem->setEnabled(selection);
   CopyMenuItem->setEnabled(selection);
   const bool text = ClipboardHasText();
@@ -31,7 +32,7 @@ void TMainWindow::UpdateClipboardItems() {
 }
 
 void TMainWindow::Clipboard1Click() {
-  Guard(ContextName("Clipboard1Click"), Mode::Propagate, [&] { UpdateClipboardItems(); });
+  Guard(ContextName("Clipboard1Click"), Mode::Boundary, [&] { UpdateClipboardItems(); });
 }
 
 void TMainWindow::PopupMenu1Popup() {
@@ -59,8 +60,9 @@ void TMainWindow::SelectAllMenuItemClick() {
 
 void TMainWindow::PasteAllMenuItemClick() {
   Guard(ContextName("PasteAllMenuItemClick"), Mode::Final, [&] {
-    ClearStack();
-    EditPane->clear();
+    const TWaitCursor wait;
+    Model.ClearStack();
+    Model.Document.SetText(QString());
     EditPane->paste();
     RemoveTabs();
   });
@@ -70,17 +72,17 @@ void TMainWindow::PasteAllMenuItemClick() {
 // CR LF line ends; the user's selection is left as it was.
 void TMainWindow::CopyAllMenuItemClick() {
   Guard(ContextName("CopyAllMenuItemClick"), Mode::Final, [&] {
-    const int start = EditPane->SelStart();
-    const int length = EditPane->SelLength();
-    QApplication::clipboard()->setText(EditPane->Text() + CrLf + FooterStr());
-    SelectText(start, length);
+    const TWaitCursor wait;
+    const int start = Model.Document.SelStart();
+    const int length = Model.Document.SelLength();
+    QApplication::clipboard()->setText(Model.Document.Text() + CrLf + FooterStr());
+    Model.SelectText(start, length);
   });
 }
 
 void TMainWindow::RemoveTabs() {
   Guard(ContextName("RemoveTabs"), Mode::Propagate, [&] {
-    QString text = EditPane->Text();
-    if (text.contains(u'\t'))
-      EditPane->SetText(text.replace(u'\t', u' '));
+    if (Model.Document.View(0, Model.Document.Length()).contains(u'\t'))
+      Model.Document.SetText(Model.Document.Text().replace(u'\t', u' '));
   });
 }

@@ -4,6 +4,7 @@
 #include "MainUnit.h"
 #include "StrFcns.h"
 #include "TextModel.h"
+#include "WaitCursor.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -33,7 +34,7 @@ QString TMainWindow::FileDir() {
 // not lose the rest unawares.
 void TMainWindow::LoadFile(const QString& fileName) {
   const TTextFile file = ReadTextFile(fileName);
-  EditPane->SetText(file.text);
+  Model.Document.SetText(file.text);
   CurrentEncoding = file.encoding;
   if (file.endedAtNul)
     QMessageBox::warning(this, QStringLiteral("Quillsweep"),
@@ -52,6 +53,7 @@ void TMainWindow::OpenMenuItemClick() {
 }
 
 void TMainWindow::OpenFile(const QString& fileName) {
+  const TWaitCursor wait;
   CurrentFileName = fileName;
   LoadFile(fileName);
   Settings().WriteString(Options, QStringLiteral("FileDir"), DirectoryOf(fileName));
@@ -68,8 +70,9 @@ void TMainWindow::SaveMenuItemClick() {
 }
 
 void TMainWindow::SaveFile(const QString& fileName) {
+  const TWaitCursor wait;
   CurrentFileName = fileName;
-  WriteTextFile(fileName, EditPane->Text(), CurrentEncoding);
+  WriteTextFile(fileName, Model.Document.Text(), CurrentEncoding);
   Settings().WriteString(Options, QStringLiteral("FileDir"), DirectoryOf(fileName));
 }
 
@@ -139,7 +142,7 @@ int TMainWindow::GetGreatestTextWidth() const {
   return Guard(ContextName("GetGreatestTextWidth"), Mode::Propagate, [&] {
     const QFontMetrics metrics(EditPane->font());
     int widest = 0;
-    for (const QString& line : SplitLines(EditPane->Text()))
+    for (const QString& line : SplitLines(Model.Document.View(0, Model.Document.Length())))
       widest = qMax(widest, metrics.horizontalAdvance(line));
     return widest;
   });

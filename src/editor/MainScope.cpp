@@ -1,51 +1,16 @@
-// The scope protocol: load the selected or whole text into TempStrs, let an
-// operation work on the lines, write them back over the same range.
+// The scope controls: the two radio buttons show the model's scope, and the
+// pane's events feed the scope protocol.
 #include "EditPane.h"
 #include "MainUnit.h"
-#include "TextModel.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QRadioButton>
 
-void TMainWindow::SaveSelTextVals() {
-  Guard(ContextName("SaveSelTextVals"), Mode::Propagate, [&] {
-    if (SelTextButton->isChecked()) {
-      SavedSelStart = EditPane->SelStart();
-      TempStrs = SplitLines(EditPane->SelText());
-    } else {
-      TempStrs = SplitLines(EditPane->Text());
-    }
-  });
-}
-
-void TMainWindow::RestoreSelTextVals() {
-  Guard(ContextName("RestoreSelTextVals"), Mode::Propagate, [&] {
-    const QString joined = JoinLines(TempStrs);
-    if (SelTextButton->isChecked()) {
-      EditPane->ReplaceSelection(joined);
-      SelectText(SavedSelStart, joined.size());
-    } else {
-      EditPane->SetText(joined);
-    }
-    ConfigRadioButtons();
-    FocusEditPane();
-  });
-}
-
-void TMainWindow::ConfigRadioButtons() {
-  Guard(ContextName("ConfigRadioButtons"), Mode::Propagate, [&] {
-    const bool selection = EditPane->SelLength() != 0;
-    SelTextButton->setEnabled(selection);
-    (selection ? SelTextButton : AllTextButton)->setChecked(true);
-  });
-}
-
-void TMainWindow::SelectText(int start, int length) {
-  Guard(ContextName("SelectText"), Mode::Propagate, [&] {
-    EditPane->Select(start, length);
-    ConfigRadioButtons();
-  });
+void TMainWindow::ShowScope() {
+  const TScopeButtons& scope = Model.Scope();
+  SelTextButton->setEnabled(scope.SelTextEnabled);
+  (scope.SelTextChecked ? SelTextButton : AllTextButton)->setChecked(true);
 }
 
 // The caret stands at the end of a selection made by SelectText, so the
@@ -55,7 +20,7 @@ QRect TMainWindow::SelTextBoundsRect() {
   return Guard(ContextName("SelTextBoundsRect"), Mode::Propagate, [&] {
     const QFontMetrics metrics(EditPane->font());
     const QPoint caret = EditPane->CaretPos();
-    const QString selected = EditPane->SelText();
+    const QString selected = Model.Document.SelText();
     const QPoint topLeft(caret.x() - metrics.horizontalAdvance(selected), caret.y());
     const QPoint bottomRight(caret.x(), caret.y() + metrics.height());
     QWidget* viewport = EditPane->viewport();
@@ -63,27 +28,33 @@ QRect TMainWindow::SelTextBoundsRect() {
   });
 }
 
-void TMainWindow::EditPaneChange() {
-  Guard(ContextName("EditPaneChange"), Mode::Propagate, [&] { ConfigRadioButtons(); });
-}
-
 void TMainWindow::SelTextButtonClick() {
-  Guard(ContextName("SelTextButtonClick"), Mode::Final, [&] { FocusEditPane(); });
+  Guard(ContextName("SelTextButtonClick"), Mode::Final, [&] {
+    Model.CheckSelText(true);
+    FocusEditPane();
+  });
 }
 
 void TMainWindow::AllTextButtonClick() {
-  Guard(ContextName("AllTextButtonClick"), Mode::Propagate, [&] { FocusEditPane(); });
+  Guard(ContextName("AllTextButtonClick"), Mode::Boundary, [&] {
+    Model.CheckSelText(false);
+    FocusEditPane();
+  });
 }
 
 void TMainWindow::GenericCheckBoxClick() {
-  Guard(ContextName("RGTCheckBoxClick"), Mode::Propagate, [&] { FocusEditPane(); });
+  Guard(ContextName("RGTCheckBoxClick"), Mode::Boundary, [&] { FocusEditPane(); });
 }
 
+// Without horizontal scrolling long lines wrap at the pane's width; the
+// vertical bar shows in both modes, so the text never jumps sideways when a
+// text grows past the pane's height.
 void TMainWindow::HorzScrollCheckBoxClick() {
   Guard(ContextName("HorzScrollCheckBoxClick"), Mode::Final, [&] {
     const bool scroll = HorzScrollCheckBox->isChecked();
     EditPane->setLineWrapMode(scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     EditPane->setHorizontalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    EditPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FocusEditPane();
   });
 }

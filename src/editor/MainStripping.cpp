@@ -2,6 +2,7 @@
 // items" runs every checked operation in a fixed order under one snapshot.
 #include "EditPane.h"
 #include "MainUnit.h"
+#include "WaitCursor.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -17,37 +18,39 @@ void TMainWindow::ConnectStrippingButtons() {
     connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(true); });
 }
 
-void TMainWindow::RunStripOp(TStripOp op, const char* contextName, Mode mode, bool byUser) {
+void TMainWindow::RunStripOp(TStripOp op, const char* contextName, bool byUser, Mode mode) {
   Guard(ContextName(contextName), mode, [&] {
+    const TWaitCursor wait;
     if (byUser)
-      Push();
-    SaveSelTextVals();
-    TempStrs = ApplyStripOp(op, TempStrs);
-    RestoreSelTextVals();
+      Model.Push();
+    Model.SaveSelTextVals();
+    Model.TempStrs = ApplyStripOp(op, Model.TempStrs);
+    Model.RestoreSelTextVals();
+    FocusEditPane();
   });
 }
 
 void TMainWindow::RGTButtonClick(bool byUser) {
-  RunStripOp(TStripOp::LeadingGTs, "RGTButtonClick", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::LeadingGTs, "RGTButtonClick", byUser, ModeFor(byUser));
 }
 void TMainWindow::RBLButtonClick(bool byUser) {
-  RunStripOp(TStripOp::BlankLines, "RBLCheckBoxClick", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::BlankLines, "RBLCheckBoxClick", byUser, ModeFor(byUser));
 }
 void TMainWindow::RDBLButtonClick(bool byUser) {
-  RunStripOp(TStripOp::DoubleBlankLines, "RDBLButtonClick", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::DoubleBlankLines, "RDBLButtonClick", byUser, ModeFor(byUser));
 }
 void TMainWindow::RLSButtonClick(bool byUser) {
-  RunStripOp(TStripOp::LeadingSpaces, "RLSButtonClick", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::LeadingSpaces, "RLSButtonClick", byUser, ModeFor(byUser));
 }
 void TMainWindow::RTSButtonClick(bool byUser) {
-  RunStripOp(TStripOp::TrailingSpaces, "StripTrailingSpaces", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::TrailingSpaces, "StripTrailingSpaces", byUser, ModeFor(byUser));
 }
 // Its failure goes to the application's default error display even after a click.
 void TMainWindow::RDSButtonClick(bool byUser) {
-  RunStripOp(TStripOp::DoubleSpaces, "RDSButtonClick", Mode::Propagate, byUser);
+  RunStripOp(TStripOp::DoubleSpaces, "RDSButtonClick", byUser, BoundaryFor(byUser));
 }
 void TMainWindow::RCRButtonClick(bool byUser) {
-  RunStripOp(TStripOp::CarriageReturns, "RCRButtonClick", ModeFor(byUser), byUser);
+  RunStripOp(TStripOp::CarriageReturns, "RCRButtonClick", byUser, ModeFor(byUser));
 }
 
 TStripSelection TMainWindow::CurrentStripSelection() const {
@@ -87,22 +90,25 @@ const char* StepContextName(TStripOp op) {
 // whole text. The scope the user chose holds for the whole sequence.
 void TMainWindow::StripTempStrs() {
   for (TStripOp op : SelectedStripOps(CurrentStripSelection())) {
-    Guard(ContextName(StepContextName(op)), Mode::Propagate, [&] { TempStrs = ApplyStripOp(op, TempStrs); });
-    if (TempStrs.isEmpty() && SelTextButton->isChecked()) {
-      RestoreSelTextVals();
-      SaveSelTextVals();
+    Guard(ContextName(StepContextName(op)), Mode::Propagate,
+          [&] { Model.TempStrs = ApplyStripOp(op, Model.TempStrs); });
+    if (Model.TempStrs.isEmpty() && Model.Scope().SelTextChecked) {
+      Model.RestoreSelTextVals();
+      Model.SaveSelTextVals();
     }
   }
 }
 
 void TMainWindow::AllSelectedItemsButtonClick(bool byUser) {
   Guard(ContextName("AllSelectedItemsButtonClick"), ModeFor(byUser), [&] {
+    const TWaitCursor wait;
     if (byUser)
-      Push();
+      Model.Push();
     if (SelectedStripOps(CurrentStripSelection()).isEmpty())
       return;
-    SaveSelTextVals();
+    Model.SaveSelTextVals();
     StripTempStrs();
-    RestoreSelTextVals();
+    Model.RestoreSelTextVals();
+    FocusEditPane();
   });
 }

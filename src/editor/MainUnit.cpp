@@ -27,13 +27,18 @@ TMainWindow::TMainWindow(const QString& startupFile, QWidget* parent)
   auto* layout = new QHBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  EditPane = new TEditPane(central);
+  Model.Document.SetText(SampleMessage());
+  EditPane = new TEditPane(Model.Document, central);
+  // Both bars until the Horizontal Scroll setting is applied.
+  EditPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  EditPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   layout->addWidget(BuildToolArea(central));
   layout->addWidget(EditPane, 1);
   setCentralWidget(central);
-  EditPane->SetText(SampleMessage());
   BuildMenus();
-  connect(EditPane, &QPlainTextEdit::textChanged, this, &TMainWindow::EditPaneChange);
+  Model.ScopeChanged = [this] { ShowScope(); };
+  Model.UndoChanged = [this] { UpdateUndoItems(); };
+  ShowScope();
   connect(EditPane, &TEditPane::MouseReleased, this, &TMainWindow::EditPaneMouseUp);
   connect(EditPane, &TEditPane::Clicked, this, &TMainWindow::EditPaneClick);
   connect(EditPane, &QPlainTextEdit::selectionChanged, this, &TMainWindow::UpdateClipboardItems);
@@ -50,7 +55,8 @@ TMainWindow::TMainWindow(const QString& startupFile, QWidget* parent)
   FormCreate();
 }
 
-TMainWindow::~TMainWindow() = default;
+// The pane shows the model, which goes before the window's children do.
+TMainWindow::~TMainWindow() { delete EditPane; }
 
 // Runs before the error window exists, so a failure gets a plain message box
 // and start-up goes on without the remaining steps.
@@ -80,8 +86,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
 }
 
 void TMainWindow::FormShow() {
-  Guard(ContextName("FormShow"), Mode::Propagate, [&] {
-    ConfigRadioButtons();
+  Guard(ContextName("FormShow"), Mode::Boundary, [&] {
+    Model.ConfigRadioButtons();
     ReadiniFileOptions();
     HorzScrollCheckBoxClick();
     // A file named on the command line is shown but not taken as the file
@@ -97,7 +103,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::Timer1Timer() {
-  Guard(ContextName("Timer1Timer"), Mode::Propagate, [&] { Timer1->stop(); });
+  Guard(ContextName("Timer1Timer"), Mode::Boundary, [&] { Timer1->stop(); });
 }
 
 void TMainWindow::FocusEditPane() { EditPane->setFocus(); }

@@ -3,16 +3,14 @@
 // buttons and the menus. Handlers stay thin; the work is done by the engines.
 
 #include "ExceptionUnit.h"
-#include "InstancesUnit.h"
+#include "MainModel.h"
 #include "ReflowUnit.h"
 #include "Stripping.h"
 #include "TextFile.h"
-#include "UndoStack.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -39,15 +37,13 @@ public:
   explicit TMainWindow(const QString& startupFile = {}, QWidget* parent = nullptr);
   ~TMainWindow() override;
 
+  // The text, its undo history, the scope protocol and the search steps;
+  // the handlers below connect the controls to them.
+  TMainModel Model;
   TEditPane* EditPane = nullptr;
-  QStringList TempStrs;
-  int SavedSelStart = 0;
 
-  // The scope protocol every text operation goes through.
-  void SaveSelTextVals();
-  void RestoreSelTextVals();
-  void ConfigRadioButtons();
-  void SelectText(int start, int length);
+  // The screen rectangle of the selected text, beside which the replace
+  // confirmation opens.
   QRect SelTextBoundsRect();
 
   // Settings file, open from creation to close.
@@ -79,12 +75,6 @@ public:
   // Word wrap and indentation.
   TListWrapDialog* ListWrapDialog = nullptr;  // made at start-up after this window
   void ApplyWordWrapButtonClick(bool indentation);
-
-  // Undo history.
-  void Push();
-  void Pop();
-  void ClearStack();
-  TUndoStack UndoStack;
 
   // Clipboard round trip.
   void RemoveTabs();
@@ -168,7 +158,7 @@ private:
   void FocusEditPane();
 
   // Edit pane and scope control events.
-  void EditPaneChange();
+  void ShowScope();
   void EditPaneClick();
   void EditPaneMouseUp();
   void SelTextButtonClick();
@@ -187,7 +177,7 @@ private:
   void PasteAllMenuItemClick();
   void CopyAllMenuItemClick();
   void ConnectStrippingButtons();
-  void RunStripOp(TStripOp op, const char* contextName, Mode mode, bool byUser);
+  void RunStripOp(TStripOp op, const char* contextName, bool byUser, Mode mode);
   void StripTempStrs();
   TStripSelection CurrentStripSelection() const;
   void Timer1Timer();
@@ -221,29 +211,11 @@ public:
   void SetSearchDialogs(TFindTextDialog* findTextDialog, TReplaceTextDialog* replaceTextDialog);
   TFindTextDialog* FindTextDialog = nullptr;
   TReplaceTextDialog* ReplaceTextDialog = nullptr;
-  bool LastSearchWasReplace = false;
-  TInstances Instances;
   void Find1Click();
-  void FindNextInstance();
   void ReplaceText1Click();
-  void ReplaceNextInstance();
   void FindReplacenextinstance1Click();
 
 private:
-  struct TReplacement {
-    int Start = 0;
-    int RemovedLength = 0;
-    QString Inserted;
-  };
-  void InitInstances(const TSearchDialog& dialog);
-  int StartSearch(const TSearchDialog& dialog);
-  void SelectFound(int offset, bool searchDown);
-  void PushStep();
-  void ReplaceStep(int offset);
-  void RunReplaceChain();
-  void EndReplaceOperation();
-  // The last replace step's change, as long as nothing else changed the
-  // text; a chain running inside one command changes it only by its steps.
-  std::optional<TReplacement> lastReplacement_;
-  bool chainRunning_ = false;
+  void ShowReplaceProgress(int replaced);
+  qint64 lastProgressShown_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
+#include "WaitCursor.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -33,8 +34,9 @@ TReflowSettings TMainWindow::ReflowSettings(bool indentation) {
 // blank lines go from what the pane then holds.
 void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
   Guard(ContextName("ApplyWordWrapButtonClick"), Mode::Final, [&] {
-    Push();
-    SaveSelTextVals();
+    const TWaitCursor wait;
+    Model.Push();
+    Model.SaveSelTextVals();
     if (StripBeforeWrapCheckBox->isChecked())
       Guard(ContextName("AllSelectedItemsButtonClick"), Mode::Propagate, [&] { StripTempStrs(); });
     const TListConfirm confirm = [this](TTokens& stream, const TListDetection& detection) {
@@ -42,15 +44,15 @@ void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
         RaiseMessage(QStringLiteral("The List Detected dialog does not exist"));
       return ListWrapDialog->Ask(stream, detection, EditPane->font(), Settings());
     };
-    TempStrs = Reflow(std::move(TempStrs), ReflowSettings(indentation),
-                      [this](const QString& s) { return TextWidth(s); }, confirm);
-    if (TempStrs.isEmpty()) {
-      RestoreSelTextVals();
+    Model.TempStrs = Reflow(std::move(Model.TempStrs), ReflowSettings(indentation),
+                            [this](const QString& s) { return TextWidth(s); }, confirm);
+    if (Model.TempStrs.isEmpty()) {
+      Model.RestoreSelTextVals();
       RDBLButtonClick(false);
     } else {
       Guard(ContextName("RDBLButtonClick"), Mode::Propagate,
-            [&] { TempStrs = ApplyStripOp(TStripOp::DoubleBlankLines, TempStrs); });
-      RestoreSelTextVals();
+            [&] { Model.TempStrs = ApplyStripOp(TStripOp::DoubleBlankLines, Model.TempStrs); });
+      Model.RestoreSelTextVals();
     }
     FocusEditPane();
   });
@@ -63,8 +65,8 @@ void TMainWindow::StripBeforeWrapCheckBoxClick() {
 // A selection over several lines sets the depth to its deepest quote level.
 void TMainWindow::EditPaneMouseUp() {
   Guard(ContextName("EditPaneMouseUp"), Mode::Final, [&] {
-    ConfigRadioButtons();
-    const QString selected = EditPane->SelText();
+    Model.ConfigRadioButtons();
+    const QString selected = Model.Document.SelText();
     if (selected.contains(u'\r'))
       IndentScroll->setValue(LongestIndentStr(selected));
   });
@@ -72,10 +74,11 @@ void TMainWindow::EditPaneMouseUp() {
 
 void TMainWindow::InsertParagraphPopUpMenuItemClick() {
   Guard(ContextName("InsertParagraphPopUpMenuItemClick"), Mode::Final, [&] {
-    Push();
-    if (const auto inserted = InsertParagraph(EditPane->Text(), EditPane->SelStart())) {
-      EditPane->SetText(inserted->Text);
-      SelectText(int(inserted->Caret), 0);
+    Model.Push();
+    TTextDocument& document = Model.Document;
+    if (const auto inserted = InsertParagraph(document.Text(), document.SelStart())) {
+      document.SetText(inserted->Text);
+      Model.SelectText(int(inserted->Caret), 0);
     }
   });
 }

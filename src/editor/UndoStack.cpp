@@ -2,59 +2,56 @@
 
 #include "ExceptionUnit.h"
 
-#include <algorithm>
+namespace {
 
-void TUndoStack::Push(const TSnapshot& snapshot) {
-  if (count_ > 0) {
-    // Keep the old top as the difference from the new one.
-    const QString& older = top_.Text;
-    const QString& newer = snapshot.Text;
-    const qsizetype limit = std::min(older.size(), newer.size());
-    qsizetype prefix = 0;
-    while (prefix < limit && older[prefix] == newer[prefix])
-      ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < limit - prefix && older[older.size() - 1 - suffix] == newer[newer.size() - 1 - suffix])
-      ++suffix;
-    below_.append({int(prefix), int(suffix), older.mid(prefix, older.size() - prefix - suffix), top_.SelStart,
-                   top_.SelLength});
-  }
-  top_ = snapshot;
-  ++count_;
+TContextName ContextName(const char* name) { return TContextName("TStackNode.", name); }
+
+}  // namespace
+
+TUndoStack::TUndoStack(TTextDocument& document) : document_(document) { document_.AddListener(this); }
+
+TUndoStack::~TUndoStack() { document_.RemoveListener(this); }
+
+void TUndoStack::Push() {
+  Guard(ContextName("Create"), Mode::Propagate,
+        [&] { nodes_.append({document_.SelStart(), document_.SelLength(), {}}); });
 }
 
-void TUndoStack::PushEdit(int start, int length, const QString& inserted, int selStart, int selLength) {
-  Guard(TContextName("TUndoStack.", "PushEdit"), Mode::Propagate, [&] {
-    if (count_ == 0)
-      RaiseMessage(QStringLiteral("No snapshot to edit"));
-    const qsizetype size = top_.Text.size();
-    if (start < 0 || length < 0 || start > size - length)
-      RaiseMessage(QStringLiteral("Span %1, %2 lies outside the text").arg(start).arg(length));
-    below_.append({start, int(size - start - length), top_.Text.mid(start, length), top_.SelStart, top_.SelLength});
-    top_.Text.replace(start, length, inserted);
-    top_.SelStart = selStart;
-    top_.SelLength = selLength;
-    ++count_;
+void TUndoStack::TextReplaced(const TTextEdit& edit) {
+  if (!restoring_ && !nodes_.isEmpty())
+    nodes_.last().EditsSince.append(edit);
+}
+
+// A failure part way leaves the snapshot on the stack with the edits not
+// yet undone, so that a second Undo finishes the job.
+void TUndoStack::Pop() {
+  Guard(ContextName("Free"), Mode::Propagate, [&] {
+    if (nodes_.isEmpty())
+      return;
+    TStackNode& top = nodes_.last();
+    restoring_ = true;
+    try {
+      while (!top.EditsSince.isEmpty()) {
+        const TTextEdit& edit = top.EditsSince.last();
+        document_.Replace(edit.Start, edit.InsertedLength, edit.Removed);
+        top.EditsSince.removeLast();
+      }
+    } catch (...) {
+      restoring_ = false;
+      throw;
+    }
+    restoring_ = false;
+    document_.Select(top.SelStart, top.SelLength);
+    nodes_.removeLast();
   });
 }
 
-TSnapshot TUndoStack::Pop() {
-  TSnapshot popped = top_;
-  --count_;
-  if (below_.isEmpty()) {
-    top_ = {};
-    return popped;
-  }
-  const TStackNode node = below_.takeLast();
-  const QString& newer = popped.Text;
-  top_.Text = newer.left(node.Prefix) + node.Middle + newer.right(node.Suffix);
-  top_.SelStart = node.SelStart;
-  top_.SelLength = node.SelLength;
-  return popped;
-}
-
-void TUndoStack::Clear() {
-  below_.clear();
-  top_ = {};
-  count_ = 0;
+QString TUndoStack::TopText() const {
+  return Guard(ContextName("TopText"), Mode::Propagate, [&] {
+    QString text = document_.Text();
+    if (!nodes_.isEmpty())
+      for (auto edit = nodes_.last().EditsSince.crbegin(); edit != nodes_.last().EditsSince.crend(); ++edit)
+        text.replace(edit->Start, edit->InsertedLength, edit->Removed);
+    return text;
+  });
 }

@@ -34,9 +34,10 @@ int main(int argc, char* argv[]) {
   const QStringList args = QApplication::arguments();
   TMainWindow mainWindow(args.size() > 1 ? args.at(1) : QString());
   TSysErrorWindow sysErrorWindow(&mainWindow);
+  // Before the log reads "Errors.txt", so that a failure to read it shows.
+  InstallSysErrorWindow(&sysErrorWindow);
   TSysErrorLog sysErrorLog(&mainWindow);
   sysErrorWindow.SetLog(&sysErrorLog);
-  InstallSysErrorWindow(&sysErrorWindow);
   TListWrapDialog listWrapDialog(&mainWindow);
   mainWindow.ListWrapDialog = &listWrapDialog;
   TFindTextDialog findTextDialog(&mainWindow);

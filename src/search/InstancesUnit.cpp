@@ -1,5 +1,6 @@
 #include "InstancesUnit.h"
 
+#include "Ascii.h"
 #include "ExceptionUnit.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ TContextName ContextName(const char* name) { return TContextName("TInstances.", 
 
 constexpr int Unbounded = std::numeric_limits<int>::max();
 
-inline char16_t Fold(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+inline char16_t Fold(char16_t c, bool fold) { return fold ? AsciiUpper(c) : c; }
 
 QString Folded(QString s) {
   for (QChar& c : s)
@@ -21,16 +22,20 @@ QString Folded(QString s) {
 
 }  // namespace
 
-bool TInstances::IsWordChar(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
-}
+bool TInstances::IsWordChar(QChar c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'_'; }
 
-void TInstances::Init(const QString& text, const QString& searchStr, bool caseSensitive, bool wholeWordsOnly) {
+TInstances::TInstances(TTextDocument& document) : document_(document) { document_.AddListener(this); }
+
+TInstances::~TInstances() { document_.RemoveListener(this); }
+
+void TInstances::Init(const QString& searchStr, bool caseSensitive, bool wholeWordsOnly) {
   Guard(ContextName("Init"), Mode::Propagate, [&] {
-    text_ = text;
+    const QString pattern = caseSensitive ? searchStr : Folded(searchStr);
+    if (initialised_ && pattern == pattern_ && fold_ == !caseSensitive && wholeWords_ == wholeWordsOnly)
+      return;
+    initialised_ = true;
     fold_ = !caseSensitive;
-    pattern_ = fold_ ? Folded(searchStr) : searchStr;
+    pattern_ = pattern;
     wholeWords_ = wholeWordsOnly;
     const int m = int(pattern_.size());
     shift_.fill(std::max(m, 1));
@@ -46,17 +51,18 @@ void TInstances::Init(const QString& text, const QString& searchStr, bool caseSe
 // search; characters that share a low byte share a shift, the smallest.
 int TInstances::FindFrom(int from, int limit) const {
   const int m = int(pattern_.size());
-  const int last = std::min(limit - 1, int(text_.size()) - m);
-  if (m == 0)
+  const int last = std::min(limit - 1, document_.Length() - m);
+  from = std::max(from, 0);
+  if (m == 0 || from > last)
     return -1;
-  const QChar* t = text_.constData();
+  const QChar* t = document_.View(from, last + m - from).data();  // t[0] is at from
   const QChar* p = pattern_.constData();
-  for (int pos = std::max(from, 0); pos <= last;) {
+  for (int pos = 0; pos <= last - from;) {
     int j = m - 1;
     while (j >= 0 && Fold(t[pos + j].unicode(), fold_) == p[j].unicode())
       --j;
     if (j < 0)
-      return pos;
+      return from + pos;
     pos += shift_[Fold(t[pos + m - 1].unicode(), fold_) & 0xFF];
   }
   return -1;
@@ -66,9 +72,9 @@ bool TInstances::Accepted(int offset) const {
   if (!wholeWords_)
     return true;
   const int end = offset + int(pattern_.size());
-  if (offset > 0 && IsWordChar(text_[offset - 1]))
+  if (offset > 0 && IsWordChar(document_.At(offset - 1)))
     return false;
-  return !(end < text_.size() && IsWordChar(text_[end]));
+  return !(end < document_.Length() && IsWordChar(document_.At(end)));
 }
 
 void TInstances::Append(int occurrence) {
@@ -78,14 +84,14 @@ void TInstances::Append(int occurrence) {
   frontier_ = occurrence + int(pattern_.size());
 }
 
-bool TInstances::Exhausted() const { return pattern_.isEmpty() || frontier_ > text_.size() - pattern_.size(); }
+bool TInstances::Exhausted() const { return pattern_.isEmpty() || frontier_ > document_.Length() - pattern_.size(); }
 
 // Scans on to the next occurrence that starts before limit. Without one the
 // scan goes on from limit later: nothing before it can start an occurrence.
 bool TInstances::CollectNext(int limit) {
   const int found = FindFrom(frontier_, limit);
   if (found < 0) {
-    frontier_ = std::max(frontier_, limit == Unbounded ? int(text_.size()) + 1 : limit);
+    frontier_ = std::max(frontier_, limit == Unbounded ? document_.Length() + 1 : limit);
     return false;
   }
   Append(found);
@@ -154,13 +160,10 @@ void TInstances::AddOffset(int offset) {
 // scan resumes where the first touched window begins. Only the acceptance
 // of an occurrence that ends right at the edit can change, through the
 // character after it.
-void TInstances::TextReplaced(int start, int length, const QString& newText) {
+void TInstances::TextReplaced(const TTextEdit& edit) {
   Guard(ContextName("TextReplaced"), Mode::Propagate, [&] {
-    if (start < 0 || length < 0 || start > text_.size() - length)
-      RaiseMessage(QStringLiteral("Span %1, %2 lies outside the text").arg(start).arg(length));
-    text_.replace(start, length, newText);
     const int m = int(pattern_.size());
-    const int firstTouched = start - m + 1;
+    const int firstTouched = edit.Start - m + 1;
     if (frontier_ > firstTouched) {
       const auto keep = [firstTouched](QList<int>& list) {
         list.erase(std::lower_bound(list.begin(), list.end(), firstTouched), list.end());
@@ -170,7 +173,7 @@ void TInstances::TextReplaced(int start, int length, const QString& newText) {
       const int lastEnd = occurrences_.isEmpty() ? 0 : occurrences_.last() + m;
       frontier_ = std::max({lastEnd, firstTouched, 0});
     }
-    if (occurrences_.isEmpty() || occurrences_.last() + m != start)
+    if (occurrences_.isEmpty() || occurrences_.last() + m != edit.Start)
       return;
     const int last = occurrences_.last();
     const bool listed = !accepted_.isEmpty() && accepted_.last() == last;

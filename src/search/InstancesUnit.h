@@ -8,21 +8,30 @@
 // neither the character before it nor the one after it is a word character
 // (0-9, A-Z, a-z, "_").
 //
-// The list is collected lazily, only as far as a query needs, and
-// TextReplaced keeps the part an edit cannot have changed, so a replace
-// chain costs work near each instance instead of a scan of the whole text
-// per step. Every answer equals that of a fresh Init on the current text.
+// The list searches the document itself. It is collected lazily, only as
+// far as a query needs, and every edit of the document drops only what the
+// edit can have changed, so a replace chain costs work near each instance
+// instead of a scan of the whole text per step. Every answer equals that of
+// a fresh scan of the current text.
+
+#include "TextDocument.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
 
-class TInstances {
+class TInstances : private TTextDocumentListener {
 public:
-  // Clears the list and sets the text and the rules it is collected by. An
-  // empty search text never occurs.
-  void Init(const QString& text, const QString& searchStr, bool caseSensitive, bool wholeWordsOnly);
+  explicit TInstances(TTextDocument& document);
+  ~TInstances() override;
+  TInstances(const TInstances&) = delete;
+  TInstances& operator=(const TInstances&) = delete;
+
+  // Sets the rules the list is collected by. The same rules as before keep
+  // what was collected, which still holds; other rules clear it. An empty
+  // search text never occurs.
+  void Init(const QString& searchStr, bool caseSensitive, bool wholeWordsOnly);
 
   // The first instance at or after offset, or -1.
   int NextInstance(int offset);
@@ -35,17 +44,13 @@ public:
   // it would not keep the list ascending.
   void AddOffset(int offset);
 
-  // The text was changed by replacing `length` characters at `start` with
-  // newText; the same edit is made to the text held here. Raises when the
-  // span lies outside the text.
-  void TextReplaced(int start, int length, const QString& newText);
-
-  const QString& Text() const { return text_; }
   int SearchLength() const { return int(pattern_.size()); }
 
   static bool IsWordChar(QChar c);
 
 private:
+  void TextReplaced(const TTextEdit& edit) override;
+  void Forget(int from);
   int FindFrom(int from, int limit) const;
   bool Accepted(int offset) const;
   void Append(int occurrence);
@@ -54,8 +59,9 @@ private:
   void CollectBefore(int offset);
   void Complete();
 
-  QString text_;
+  TTextDocument& document_;
   QString pattern_;  // folded when case does not matter
+  bool initialised_ = false;
   bool fold_ = true;
   bool wholeWords_ = false;
   std::array<int, 256> shift_{};  // bad-character shifts, keyed by the low byte

@@ -79,11 +79,6 @@ void TReplaceTextDialog::ReplaceAllButtonClick() {
   accept();
 }
 
-void TReplaceTextDialog::ClearFlags() {
-  ReplaceAll = false;
-  AllConfirmed = false;
-}
-
 QString TReplaceTextDialog::GetReplaceStr() const {
   return Guard(ContextName("GetReplaceStr"), Mode::Propagate, [&] { return ComboBox2->currentText(); });
 }
@@ -121,5 +116,17 @@ QMessageBox::StandardButton TReplaceTextDialog::ReplacePrompt(const QRect& insta
     const int x = ReplacePromptX(instance);
     const int y = ReplacePromptY(instance);
     return ConfirmDialog->ShowModal(x, y);
+  });
+}
+
+TPromptAnswer TReplaceTextDialog::ReplacePrompt() {
+  return Guard(ContextName("ReplacePrompt"), Mode::Propagate, [&] {
+    if (!InstanceRect)
+      RaiseMessage(QStringLiteral("The place of the instance is not known"));
+    switch (ReplacePrompt(InstanceRect())) {
+      case QMessageBox::Yes: return TPromptAnswer::Yes;
+      case QMessageBox::No: return TPromptAnswer::No;
+      default: return TPromptAnswer::Cancel;
+    }
   });
 }

@@ -8,30 +8,32 @@
 
 #include <QMessageBox>
 
+#include <functional>
+
 class TConfirmTextReplaceDialog;
 
-class TReplaceTextDialog : public TSearchDialog {
+// The flags that carry a replace chain are those of TReplaceAnswers.
+class TReplaceTextDialog : public TSearchDialog, public TReplaceAnswers {
   Q_OBJECT
 
 public:
   explicit TReplaceTextDialog(QWidget* parent = nullptr);
 
-  QString GetReplaceStr() const;
+  TSearchOptions GetSearchOptions() const override { return TSearchDialog::GetSearchOptions(); }
+  QString GetReplaceStr() const override;
   void SetReplaceStr(const QString& value);
-  bool GetPromptOnReplace() const;
+  bool GetPromptOnReplace() const override;
   void SetPromptOnReplace(bool value);
 
   // Shows the confirmation beside the selected instance, whose screen
   // rectangle is given; returns Yes, No or Cancel.
   QMessageBox::StandardButton ReplacePrompt(const QRect& instance);
+  // The same beside the rectangle InstanceRect gives.
+  TPromptAnswer ReplacePrompt() override;
   int ReplacePromptX(const QRect& instance) const;
   int ReplacePromptY(const QRect& instance) const;
-
-  // Each step of the current operation is followed by the next one.
-  bool ReplaceAll = false;
-  // No further confirmation is asked in the current chain.
-  bool AllConfirmed = false;
-  void ClearFlags();
+  // The screen rectangle of the selected instance, set by the main window.
+  std::function<QRect()> InstanceRect;
 
   // Set by the confirmation dialog, which belongs to this one.
   TConfirmTextReplaceDialog* ConfirmDialog = nullptr;

@@ -191,6 +191,10 @@ bool TSearchDialog::GetSearchFromCursor() const {
   return Guard(ContextName("GetSearchFromCursor"), Mode::Propagate, [&] { return Origin->ItemIndex() == 0; });
 }
 
+TSearchOptions TSearchDialog::GetSearchOptions() const {
+  return {GetSearchStr(), GetCaseSensitive(), GetWholeWordsOnly(), GetSearchDown(), GetSearchFromCursor()};
+}
+
 void TSearchDialog::SetSearchFromCursor(bool value) {
   Guard(ContextName("SetSearchFromCursor"), Mode::Propagate, [&] { Origin->SetItemIndex(value ? 0 : 1); });
 }

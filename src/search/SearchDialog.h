@@ -6,6 +6,7 @@
 // opens and saves it every time it closes, confirmed or not.
 
 #include "ExceptionUnit.h"
+#include "SearchSteps.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,6 +38,8 @@ public:
   void SetSearchDown(bool value);
   bool GetSearchFromCursor() const;
   void SetSearchFromCursor(bool value);
+  // The five values above as a search reads them.
+  TSearchOptions GetSearchOptions() const;
 
   QComboBox* ComboBox1;
   QGroupBox* GroupBox1;

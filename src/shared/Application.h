@@ -7,6 +7,7 @@
 
 class TApplication : public QApplication {
 public:
-  using QApplication::QApplication;
+  // Installs the default error display for handlers at their boundary.
+  TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };

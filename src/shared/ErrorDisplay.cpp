@@ -7,12 +7,18 @@
 #include <QRegularExpression>
 
 // Unguarded on purpose: this is where failures stop.
-void ShowDefaultErrorDisplay(const std::exception& error) {
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                  DisplayLineBreaks(ErrorMessage(error)), QMessageBox::Ok);
+void ShowErrorBox(const QString& caption, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, caption, DisplayLineBreaks(message), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }
+
+void ShowDefaultErrorDisplay(const QString& message) {
+  ShowErrorBox(QGuiApplication::applicationDisplayName(), message);
+}
+
+void ShowDefaultErrorDisplay(const std::exception& error) { ShowDefaultErrorDisplay(ErrorMessage(error)); }
 
 QString DisplayLineBreaks(const QString& text) {
   return Guard(TContextName("", "DisplayLineBreaks"), Mode::Propagate, [&] {

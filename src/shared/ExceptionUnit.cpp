@@ -1,6 +1,7 @@
 #include "ExceptionUnit.h"
 
-#include <QRegularExpression>
+#include "TextModel.h"
+
 #include <cstdio>
 
 TError::TError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
@@ -28,23 +29,33 @@ TFinalReporter& FinalReporter() {
   return reporter;
 }
 
-QString JoinedWithCrLf(const QString& message) {
-  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = message.split(lineBreak);
-  if (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();  // a final break ends the last line, it adds none
-  QString joined;
-  for (const QString& line : lines)
-    joined += line + QStringLiteral("\r\n");
-  return joined;
-}
+QString JoinedWithCrLf(const QString& message) { return JoinLines(SplitLines(message, TNul::IsCharacter)); }
 
 }  // namespace
 
 void SetFinalReporter(TFinalReporter reporter) { FinalReporter() = std::move(reporter); }
 
+namespace {
+
+TFinalReporter& DefaultErrorDisplay() {
+  static TFinalReporter display = [](const QString& report) {
+    std::fputs(report.toLocal8Bit().constData(), stderr);
+  };
+  return display;
+}
+
+}  // namespace
+
+void SetDefaultErrorDisplay(TFinalReporter display) { DefaultErrorDisplay() = std::move(display); }
+
+void ShowInDefaultErrorDisplay(const QString& report) { DefaultErrorDisplay()(report); }
+
+// A routine that runs under its caller's name (a step of a handler done by
+// engine code) finds its name already on top: it is not put there twice.
 void ReportException(const std::exception& error, const QString& context, bool propagate) {
-  const QString text = context + QStringLiteral("\r\n") + JoinedWithCrLf(ErrorMessage(error));
+  const QString message = JoinedWithCrLf(ErrorMessage(error));
+  const QString top = context + QStringLiteral("\r\n");
+  const QString text = message.startsWith(top) ? message : top + message;
   if (propagate)
     throw TError(text);
   FinalReporter()(text);

@@ -22,11 +22,17 @@ private:
   QByteArray utf8_;
 };
 
-enum class Mode { Propagate, Final };
+// Boundary: a handler in propagate mode that stands at the top. Its report
+// ends there in the default error display, as an error leaving the handler
+// would, without unwinding through the toolkit's event or signal dispatch
+// (which must never see an exception).
+enum class Mode { Propagate, Final, Boundary };
 
 // Handlers that code also calls without a sender report where they stop only
 // when the user started them.
 inline Mode ModeFor(bool hasSender) { return hasSender ? Mode::Final : Mode::Propagate; }
+// The same for a handler that propagates even when the user started it.
+inline Mode BoundaryFor(bool hasSender) { return hasSender ? Mode::Boundary : Mode::Propagate; }
 
 // A routine's context name, "TMainWindow." + "Push". Built only when an
 // error is actually reported, so a guard costs nothing on the normal path.
@@ -57,12 +63,25 @@ void ReportException(const std::exception& error, const QString& context, bool p
 using TFinalReporter = std::function<void(const QString& report)>;
 void SetFinalReporter(TFinalReporter reporter);
 
+// Where Boundary reports go: the program installs its message box; until
+// then they go to standard error.
+void SetDefaultErrorDisplay(TFinalReporter display);
+void ShowInDefaultErrorDisplay(const QString& report);
+
 template <class Body>
 auto Guard(const TContextName& context, Mode mode, Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (const std::exception& error) {
-    ReportException(error, context.ToString(), mode == Mode::Propagate);
+    if (mode == Mode::Boundary) {
+      try {
+        ReportException(error, context.ToString(), true);
+      } catch (const std::exception& report) {
+        ShowInDefaultErrorDisplay(ErrorMessage(report));
+      }
+    } else {
+      ReportException(error, context.ToString(), mode == Mode::Propagate);
+    }
     if constexpr (!std::is_void_v<decltype(body())>)
       return {};
   }

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "Ascii.h"
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
@@ -17,10 +18,10 @@ const QByteArray Bom("\xEF\xBB\xBF");
 constexpr qsizetype MaxStringLength = 2047;
 
 int DigitValue(QChar c) {
-  if (c >= u'0' && c <= u'9')
+  if (IsAsciiDigit(c))
     return c.unicode() - u'0';
-  const QChar lower = c.toLower();
-  return lower >= u'a' && lower <= u'f' ? lower.unicode() - u'a' + 10 : -1;
+  const char16_t upper = AsciiUpper(c.unicode());
+  return upper >= u'A' && upper <= u'F' ? upper - u'A' + 10 : -1;
 }
 
 bool ParseDigits(QStringView digits, int base, quint64 limit, quint64& value) {

@@ -5,7 +5,6 @@
 #include "ScreenRect.h"
 
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -71,11 +70,7 @@ void TSysErrorLog::SetSelStart() {
 }
 
 void TSysErrorLog::ShowSaveFailed(const QString& message) {
-  Guard(ContextName("Memo1Change"), Mode::Propagate, [&] {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), DisplayLineBreaks(message), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-  });
+  Guard(ContextName("Memo1Change"), Mode::Propagate, [&] { ShowErrorBox(QStringLiteral("Error"), message); });
 }
 
 void TSysErrorLog::ClearMenuItemClick() {

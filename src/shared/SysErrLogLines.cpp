@@ -1,11 +1,11 @@
 #include "SysErrLogLines.h"
 
+#include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
+#include "TextModel.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -16,15 +16,6 @@ TContextName ContextName(const char* name) { return TContextName("TSysErrorLog."
 // Repeat detection compares lines from the 21st character on, past the time
 // stamp of a first line and the indent of the others.
 constexpr int StampWidth = 20;
-
-// CR, LF or CR LF end a line; a final break adds no empty line.
-QStringList SplitLines(const QString& text) {
-  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = text.split(lineBreak);
-  if (lines.last().isEmpty())
-    lines.removeLast();
-  return lines;
-}
 
 // The first character of a short date or time format that is neither a
 // letter nor a space: "/" in "M/d/yy", "." in "dd.MM.yy", ":" in "h:mm AP".
@@ -43,7 +34,7 @@ bool BeginsEntry(const QString& line) { return !line.isEmpty() && line[0] != u' 
 // The report as log lines: first line as it is, the others indented, and
 // an empty line to end it unless the report's last line is already blank.
 QStringList LogEntry(const QString& message) {
-  QStringList entry = SplitLines(message);
+  QStringList entry = SplitLines(message, TNul::IsCharacter);
   const QString indent = FillString(StampWidth, u' ');
   for (int i = 1; i < entry.size(); ++i)
     entry[i].prepend(indent);
@@ -94,7 +85,7 @@ void TSysErrLogLines::Init() {
     if (file.exists()) {
       if (!file.open(QIODevice::ReadOnly))
         RaiseMessage(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
-      lines_ = SplitLines(QString::fromUtf8(file.readAll()));
+      lines_ = SplitLines(QString::fromUtf8(file.readAll()), TNul::IsCharacter);
     }
     Changed();
     loading_ = false;
@@ -193,9 +184,12 @@ void TSysErrLogLines::Save() {
     for (const QString& line : lines_)
       text += line + QStringLiteral("\r\n");
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(FileName());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    try {
+      WriteFileAtomically(FileName(), bytes);
       return;
+    } catch (const std::exception&) {
+      // Told below in the log's own words; the log in memory is kept.
+    }
     if (saveFailed_)
       saveFailed_(SaveFailedMessage());
     else

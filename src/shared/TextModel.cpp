@@ -1,9 +1,8 @@
 #include "TextModel.h"
 
-QStringList SplitLines(QStringView text) {
-  const qsizetype nul = text.indexOf(QChar(u'\0'));
-  if (nul >= 0)
-    text = text.left(nul);
+QStringList SplitLines(QStringView text, TNul nul) {
+  if (const qsizetype at = text.indexOf(QChar(u'\0')); at >= 0 && nul == TNul::EndsText)
+    text = text.left(at);
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {

@@ -8,5 +8,8 @@
 
 inline const QString CrLf = QStringLiteral("\r\n");
 
-QStringList SplitLines(QStringView text);
+// Error reports and logs keep a NUL as a character, to name it where shown.
+enum class TNul { EndsText, IsCharacter };
+
+QStringList SplitLines(QStringView text, TNul nul = TNul::EndsText);
 QString JoinLines(const QStringList& lines);

@@ -1,146 +1,131 @@
-#include "EditPane.h"
-#include "MainUnit.h"
-#include "StrFcns.h"
+#include "MainModel.h"
 
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-// The scope protocol against the real edit pane.
+// The scope protocol on the main window's model, as every text operation
+// goes through it.
 class TestScope : public QObject {
   Q_OBJECT
 
-  QTemporaryDir home;
-  TMainWindow* window = nullptr;
-  TEditPane* pane = nullptr;
+  std::unique_ptr<TMainModel> model;
+  TTextDocument* doc = nullptr;
 
   // An operation that leaves the lines as they are.
   void RunIdentity() {
-    window->SaveSelTextVals();
-    window->RestoreSelTextVals();
+    model->SaveSelTextVals();
+    model->RestoreSelTextVals();
   }
+  bool SelTextChecked() const { return model->Scope().SelTextChecked; }
+  bool SelTextEnabled() const { return model->Scope().SelTextEnabled; }
 
 private Q_SLOTS:
-  void initTestCase() { SetHomeDir(home.path()); }
   void init() {
-    window = new TMainWindow;
-    window->show();
-    pane = window->EditPane;
-  }
-  void cleanup() { delete window; }
-
-  void offsetsCountCrLfAsTwo() {
-    pane->SetText("ab\r\ncd\r\nef");
-    QCOMPARE(pane->Text(), QStringLiteral("ab\r\ncd\r\nef"));
-    QCOMPARE(pane->TextLength(), 10);
-    window->SelectText(4, 5);
-    QCOMPARE(pane->SelStart(), 4);
-    QCOMPARE(pane->SelLength(), 5);
-    QCOMPARE(pane->SelText(), QStringLiteral("cd\r\ne"));
-    window->SelectText(3, 1);  // inside a line break: the caret stands at the line's end
-    QCOMPARE(pane->SelStart(), 2);
+    model = std::make_unique<TMainModel>();
+    doc = &model->Document;
   }
 
-  void paneNormalisesBreaksAndKeepsSpecialCharacters() {
-    const QString text = QString("a\nb\rc") + QChar(0xA0) + "d";
-    pane->SetText(text);
-    QCOMPARE(pane->Text(), QString("a\r\nb\r\nc") + QChar(0xA0) + "d");
+  // Where a selection of the given text ends up after an operation that
+  // changes nothing in it.
+  void identityOperation_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("resultStart");
+    QTest::addColumn<int>("resultLength");
+    QTest::addColumn<bool>("selTextChecked");
+    QTest::newRow("inside a line: gains a break") << "abcdef\r\n" << 2 << 2 << "abcd\r\nef\r\n" << 2 << 4 << true;
+    QTest::newRow("whole lines keep their lines") << "a\r\nb\r\nc\r\n" << 3 << 3 << "a\r\nb\r\nc\r\n" << 3 << 3 << true;
+    QTest::newRow("reaching the end, no final break") << "ab\r\ncd" << 4 << 100 << "ab\r\ncd\r\n" << 4 << 4 << true;
+    QTest::newRow("all text gains a final break, caret home")
+        << "one\r\ntwo" << 5 << 0 << "one\r\ntwo\r\n" << 0 << 0 << false;
   }
-
-  void settingSameTextKeepsSelection() {
-    pane->SetText("abc\r\n");
-    window->SelectText(1, 2);
-    pane->SetText("abc\r\n");
-    QCOMPARE(pane->SelStart(), 1);
-    QCOMPARE(pane->SelLength(), 2);
-    pane->SetText("abd\r\n");
-    QCOMPARE(pane->SelStart(), 0);
-    QCOMPARE(pane->SelLength(), 0);
-  }
-
-  void selectionInsideLineGainsABreak() {
-    pane->SetText("abcdef\r\n");
-    window->SelectText(2, 2);
-    QVERIFY(window->SelTextButton->isChecked());
+  void identityOperation() {
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    doc->SetText(text);
+    model->SelectText(selStart, selLength);
+    QCOMPARE(SelTextChecked(), selLength > 0);
+    QCOMPARE(SelTextEnabled(), selLength > 0);
     RunIdentity();
-    QCOMPARE(pane->Text(), QStringLiteral("abcd\r\nef\r\n"));
-    QCOMPARE(pane->SelStart(), 2);
-    QCOMPARE(pane->SelLength(), 4);
-    QVERIFY(window->SelTextButton->isChecked());
-  }
-
-  void selectionOfWholeLinesKeepsItsLines() {
-    pane->SetText("a\r\nb\r\nc\r\n");
-    window->SelectText(3, 3);
-    RunIdentity();
-    QCOMPARE(pane->Text(), QStringLiteral("a\r\nb\r\nc\r\n"));
-    QCOMPARE(pane->SelText(), QStringLiteral("b\r\n"));
-  }
-
-  void allTextGainsFinalBreakAndCaretGoesHome() {
-    pane->SetText("one\r\ntwo");
-    window->SelectText(5, 0);
-    QVERIFY(window->AllTextButton->isChecked());
-    QVERIFY(!window->SelTextButton->isEnabled());
-    RunIdentity();
-    QCOMPARE(pane->Text(), QStringLiteral("one\r\ntwo\r\n"));
-    QCOMPARE(pane->SelStart(), 0);
+    QTEST(doc->Text(), "result");
+    QTEST(doc->SelStart(), "resultStart");
+    QTEST(doc->SelLength(), "resultLength");
+    QTEST(SelTextChecked(), "selTextChecked");
   }
 
   void allTextUnchangedLeavesSelection() {
-    pane->SetText("one\r\ntwo\r\n");
-    window->SelectText(1, 2);
-    window->AllTextButton->click();  // the user picks "All Text" over a selection
+    doc->SetText("one\r\ntwo\r\n");
+    model->SelectText(1, 2);
+    model->CheckSelText(false);  // the user picks "All Text" over a selection
+    QVERIFY(!SelTextChecked());
     RunIdentity();
-    QCOMPARE(pane->SelStart(), 1);
-    QCOMPARE(pane->SelLength(), 2);
-    QVERIFY(window->SelTextButton->isChecked());  // the buttons follow the selection again
+    QCOMPARE(doc->SelStart(), 1);
+    QCOMPARE(doc->SelLength(), 2);
+    QVERIFY(SelTextChecked());  // the buttons follow the selection again
   }
 
   void allTextChosenOverSelectionProcessesEverything() {
-    pane->SetText("one\r\ntwo\r\n");
-    window->SelectText(0, 3);
-    window->AllTextButton->click();
-    window->SaveSelTextVals();
-    QCOMPARE(window->TempStrs, QStringList({"one", "two"}));
-    window->TempStrs = {"ONE", "TWO"};
-    window->RestoreSelTextVals();
-    QCOMPARE(pane->Text(), QStringLiteral("ONE\r\nTWO\r\n"));
-    QCOMPARE(pane->SelStart(), 0);
-    QVERIFY(window->AllTextButton->isChecked());
+    doc->SetText("one\r\ntwo\r\n");
+    model->SelectText(0, 3);
+    model->CheckSelText(false);
+    model->SaveSelTextVals();
+    QCOMPARE(model->TempStrs, QStringList({"one", "two"}));
+    model->TempStrs = {"ONE", "TWO"};
+    model->RestoreSelTextVals();
+    QCOMPARE(doc->Text(), QStringLiteral("ONE\r\nTWO\r\n"));
+    QCOMPARE(doc->SelStart(), 0);
+    QVERIFY(!SelTextChecked());
   }
 
   void emptyResultFallsBackToAllText() {
-    pane->SetText("a\r\n  \r\n\r\nb\r\n");
-    window->SelectText(3, 6);
-    window->SaveSelTextVals();
-    QCOMPARE(window->TempStrs, QStringList({"  ", ""}));
-    window->TempStrs.clear();
-    window->RestoreSelTextVals();
-    QCOMPARE(pane->Text(), QStringLiteral("a\r\nb\r\n"));
-    QVERIFY(window->AllTextButton->isChecked());
-    QVERIFY(!window->SelTextButton->isEnabled());
+    doc->SetText("a\r\n  \r\n\r\nb\r\n");
+    model->SelectText(3, 6);
+    model->SaveSelTextVals();
+    QCOMPARE(model->TempStrs, QStringList({"  ", ""}));
+    model->TempStrs.clear();
+    model->RestoreSelTextVals();
+    QCOMPARE(doc->Text(), QStringLiteral("a\r\nb\r\n"));
+    QVERIFY(!SelTextChecked());
+    QVERIFY(!SelTextEnabled());
   }
 
-  void selectionReachingTextEnd() {
-    pane->SetText("ab\r\ncd");
-    window->SelectText(4, 100);  // clamped to the end
-    QCOMPARE(pane->SelText(), QStringLiteral("cd"));
-    RunIdentity();
-    QCOMPARE(pane->Text(), QStringLiteral("ab\r\ncd\r\n"));
-    QCOMPARE(pane->SelText(), QStringLiteral("cd\r\n"));
+  // Every change of the text sets the buttons by the selection; a selection
+  // made alone is noticed only at the next such event.
+  void buttonsFollowTextChangesNotBareSelections() {
+    int shown = 0;
+    model->ScopeChanged = [&] { ++shown; };
+    doc->SetText("abc\r\n");
+    doc->Select(0, 2);
+    QVERIFY(!SelTextChecked());
+    doc->ReplaceSelection("xy");
+    QVERIFY(!SelTextChecked());  // the caret stands after the insertion
+    model->SelectText(0, 2);
+    QVERIFY(SelTextChecked());
+    QVERIFY(shown > 0);
   }
 
-  void boundsRectLiesLeftOfCaret() {
-    pane->SetText("hello world\r\n");
-    window->SelectText(6, 5);
-    const QRect r = window->SelTextBoundsRect();
-    const QFontMetrics metrics(pane->font());
-    QCOMPARE(r.right() - r.left(), metrics.horizontalAdvance("world"));
-    QCOMPARE(r.bottom() - r.top(), metrics.height());
-    QCOMPARE(r.bottomRight(), pane->viewport()->mapToGlobal(pane->CaretPos() + QPoint(0, metrics.height())));
+  void undoRestoresTextAndSelectionAndScope() {
+    int undoShown = 0;
+    model->UndoChanged = [&] { ++undoShown; };
+    doc->SetText("one two\r\n");
+    model->SelectText(4, 3);
+    model->Push();
+    model->SaveSelTextVals();
+    model->TempStrs = {"TWO"};
+    model->RestoreSelTextVals();
+    model->SelectText(0, 0);
+    QVERIFY(!SelTextChecked());
+    model->Pop();
+    QCOMPARE(doc->Text(), QStringLiteral("one two\r\n"));
+    QCOMPARE(doc->SelStart(), 4);
+    QCOMPARE(doc->SelLength(), 3);
+    QVERIFY(SelTextChecked());
+    QVERIFY(model->UndoStack.IsEmpty());
+    QCOMPARE(undoShown, 2);
   }
 };
 
-QTEST_MAIN(TestScope)
+QTEST_GUILESS_MAIN(TestScope)
 #include "tst_scope.moc"

@@ -41,6 +41,7 @@ class TestSearch : public QObject {
   std::unique_ptr<QTemporaryDir> home;
   TMainWindow* window = nullptr;
   TEditPane* pane = nullptr;
+  TTextDocument* doc = nullptr;
   TFindTextDialog* find = nullptr;
   TReplaceTextDialog* replace = nullptr;
   TConfirmTextReplaceDialog* confirm = nullptr;
@@ -59,7 +60,8 @@ class TestSearch : public QObject {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     pane = window->EditPane;
-    pane->SetText(text);
+    doc = &window->Model.Document;
+    doc->SetText(text);
     answering = new QTimer(window);
     answering->setInterval(0);
     connect(answering, &QTimer::timeout, this, &TestSearch::AnswerPrompt);
@@ -71,7 +73,7 @@ class TestSearch : public QObject {
   void AnswerPrompt() {
     if (!confirm->isVisible())
       return;
-    prompts.append({pane->SelStart(), pane->SelText(), window->SelTextBoundsRect(), confirm->pos()});
+    prompts.append({doc->SelStart(), doc->SelText(), window->SelTextBoundsRect(), confirm->pos()});
     if (answers.isEmpty()) {
       QWARN("unexpected prompt");
       confirm->close();
@@ -108,11 +110,11 @@ class TestSearch : public QObject {
 
   void F3() { window->FindReplacenextinstance1Click(); }
 
-  QPair<int, int> Selection() const { return {pane->SelStart(), pane->SelLength()}; }
+  QPair<int, int> Selection() const { return {doc->SelStart(), doc->SelLength()}; }
 
   void UndoAll() {
-    while (!window->UndoStack.IsEmpty())
-      window->Pop();
+    while (!window->Model.UndoStack.IsEmpty())
+      window->Model.Pop();
   }
 
 private Q_SLOTS:
@@ -135,22 +137,22 @@ private Q_SLOTS:
   // instance just found; at the end the caret goes to the end of the text.
   void findFromCursorThenF3() {
     Start("cat dog cat dog cat");
-    window->SelectText(8, 0);
+    window->Model.SelectText(8, 0);
     Find("CAT");
     QCOMPARE(Selection(), qMakePair(8, 3));
     F3();
     QCOMPARE(Selection(), qMakePair(16, 3));
     F3();
     QCOMPARE(Selection(), qMakePair(19, 0));
-    QCOMPARE(window->UndoStack.Count(), 3);
-    window->Pop();  // each step pushed one snapshot of the selection before it
+    QCOMPARE(window->Model.UndoStack.Count(), 3);
+    window->Model.Pop();  // each step pushed one snapshot of the selection before it
     QCOMPARE(Selection(), qMakePair(16, 3));
-    QVERIFY(!window->LastSearchWasReplace);
+    QVERIFY(!window->Model.Search.LastSearchWasReplace);
   }
 
   void findUpwardOverEntireScope() {
     Start("cat dog cat dog cat");
-    window->SelectText(5, 0);
+    window->Model.SelectText(5, 0);
     Find("cat", {.down = false, .fromCursor = false});
     QCOMPARE(Selection(), qMakePair(16, 3));
     F3();
@@ -158,17 +160,17 @@ private Q_SLOTS:
     F3();
     F3();
     QCOMPARE(Selection(), qMakePair(0, 0));
-    QCOMPARE(pane->Text(), QStringLiteral("cat dog cat dog cat"));
+    QCOMPARE(doc->Text(), QStringLiteral("cat dog cat dog cat"));
   }
 
   void findSearchesTheWholeTextWhateverTheScope() {
     Start("one two\r\nthree two\r\n");
-    window->SelectText(0, 3);  // "Selected Text" is checked
+    window->Model.SelectText(0, 3);  // "Selected Text" is checked
     Find("two", {.fromCursor = false});
     QCOMPARE(Selection(), qMakePair(4, 3));
     F3();
     QCOMPARE(Selection(), qMakePair(15, 3));  // CR LF counts as two
-    QCOMPARE(pane->SelText(), QStringLiteral("two"));
+    QCOMPARE(doc->SelText(), QStringLiteral("two"));
   }
 
   // Confirming an empty box does nothing at all; F3 keeps repeating the
@@ -176,13 +178,13 @@ private Q_SLOTS:
   void emptyFindBoxChangesNothing() {
     Start("a b a");
     Replace("a", "c", {.fromCursor = false}, false);
-    QCOMPARE(pane->Text(), QStringLiteral("c b a"));
-    const int snapshots = window->UndoStack.Count();
+    QCOMPARE(doc->Text(), QStringLiteral("c b a"));
+    const int snapshots = window->Model.UndoStack.Count();
     Find("");
-    QCOMPARE(window->UndoStack.Count(), snapshots);
-    QVERIFY(window->LastSearchWasReplace);
+    QCOMPARE(window->Model.UndoStack.Count(), snapshots);
+    QVERIFY(window->Model.Search.LastSearchWasReplace);
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("c b c"));
+    QCOMPARE(doc->Text(), QStringLiteral("c b c"));
   }
 
   void f3FollowsTheLastConfirmedDialog() {
@@ -190,14 +192,14 @@ private Q_SLOTS:
     Find("y");
     QCOMPARE(Selection(), qMakePair(2, 1));
     Replace("x", "z", {}, false);
-    QCOMPARE(pane->Text(), QStringLiteral("x y z y x"));
+    QCOMPARE(doc->Text(), QStringLiteral("x y z y x"));
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("x y z y z"));
-    window->SelectText(0, 0);
+    QCOMPARE(doc->Text(), QStringLiteral("x y z y z"));
+    window->Model.SelectText(0, 0);
     Find("y");
     F3();
     QCOMPARE(Selection(), qMakePair(6, 1));
-    QCOMPARE(pane->Text(), QStringLiteral("x y z y z"));
+    QCOMPARE(doc->Text(), QStringLiteral("x y z y z"));
   }
 
   // Replace All: the result, where the caret ends, one snapshot per step
@@ -232,8 +234,9 @@ private Q_SLOTS:
         << "xxxx" << 0 << "x" << "" << true << false << false << "" << 0 << 5;
     QTest::newRow("empty replacement between others") << "axxb x" << 0 << "x" << "" << true << false << false
                                                       << "ab " << 3 << 4;
-    QTest::newRow("a paragraph break in the replacement becomes CR LF")
-        << "x x" << 0 << "x" << QString("a\u2029b") << true << false << false << "a\r\nb a\r\nb" << 9 << 3;
+    QTest::newRow("a paragraph separator in the replacement stays a character")
+        << "x x" << 0 << "x" << QString("a\u2029b") << true << false << false << QString("a\u2029b a\u2029b") << 7
+        << 3;
     QTest::newRow("search text found nowhere") << "abc" << 1 << "z" << "y" << true << true << false << "abc" << 1
                                                << 1;
   }
@@ -249,14 +252,14 @@ private Q_SLOTS:
     QFETCH(int, expectedCaret);
     QFETCH(int, snapshots);
     Start(text);
-    window->SelectText(caret, 0);
+    window->Model.SelectText(caret, 0);
     Replace(search, replacement, {.wholeWords = wholeWords, .down = down, .fromCursor = fromCursor}, true);
-    QCOMPARE(pane->Text(), expected);
+    QCOMPARE(doc->Text(), expected);
     QCOMPARE(Selection(), qMakePair(expectedCaret, 0));
-    QCOMPARE(window->UndoStack.Count(), snapshots);
+    QCOMPARE(window->Model.UndoStack.Count(), snapshots);
     QVERIFY(!replace->ReplaceAll && !replace->AllConfirmed);
     UndoAll();
-    QCOMPARE(pane->Text(), text);
+    QCOMPARE(doc->Text(), text);
     QCOMPARE(Selection(), qMakePair(caret, 0));
   }
 
@@ -264,14 +267,14 @@ private Q_SLOTS:
     Start("one two one");
     answers = {"NoButton", "NoButton"};
     Replace("one", "1", {.fromCursor = false, .prompt = true}, true);
-    QCOMPARE(pane->Text(), QStringLiteral("one two one"));
+    QCOMPARE(doc->Text(), QStringLiteral("one two one"));
     QCOMPARE(prompts.size(), 2);
     QCOMPARE(prompts[0].selStart, 0);
     QCOMPARE(prompts[1].selStart, 8);
     for (const TPrompt& p : prompts)
       QCOMPARE(p.selText, QStringLiteral("one"));  // highlighted under the prompt
     QCOMPARE(Selection(), qMakePair(11, 0));
-    QCOMPARE(window->UndoStack.Count(), 3);
+    QCOMPARE(window->Model.UndoStack.Count(), 3);
   }
 
   // OK makes one step; "All" at its prompt turns it into a chain that still
@@ -280,7 +283,7 @@ private Q_SLOTS:
     Start("a a a a");
     answers = {"AllButton", "AllButton"};
     Replace("a", "b", {.fromCursor = false, .prompt = true}, false);
-    QCOMPARE(pane->Text(), QStringLiteral("b b b b"));
+    QCOMPARE(doc->Text(), QStringLiteral("b b b b"));
     QCOMPARE(prompts.size(), 2);
     QCOMPARE(prompts[1].selStart, 2);
     QVERIFY(!replace->ReplaceAll && !replace->AllConfirmed);
@@ -292,12 +295,12 @@ private Q_SLOTS:
     Start("one one one");
     answers = {"YesButton", "CancelButton"};
     Replace("one", "1", {.fromCursor = false, .prompt = true}, true);
-    QCOMPARE(pane->Text(), QStringLiteral("1 one one"));
+    QCOMPARE(doc->Text(), QStringLiteral("1 one one"));
     QCOMPARE(Selection(), qMakePair(2, 3));
     QVERIFY(!replace->ReplaceAll && !replace->AllConfirmed);
     answers = {"YesButton"};
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("1 one 1"));
+    QCOMPARE(doc->Text(), QStringLiteral("1 one 1"));
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(prompts[2].selStart, 6);
   }
@@ -307,33 +310,33 @@ private Q_SLOTS:
   void f3PassesOverInsertedText() {
     Start("cat cat");
     Replace("cat", "concatenate", {.fromCursor = false}, false);
-    QCOMPARE(pane->Text(), QStringLiteral("concatenate cat"));
+    QCOMPARE(doc->Text(), QStringLiteral("concatenate cat"));
     QCOMPARE(Selection(), qMakePair(0, 0));
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("concatenate concatenate"));
+    QCOMPARE(doc->Text(), QStringLiteral("concatenate concatenate"));
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("concatenate concatenate"));
+    QCOMPARE(doc->Text(), QStringLiteral("concatenate concatenate"));
     QCOMPARE(Selection(), qMakePair(23, 0));
     // Once the user moved the caret, F3 goes on from the caret.
-    window->SelectText(2, 0);
+    window->Model.SelectText(2, 0);
     F3();
-    QCOMPARE(pane->Text(), QStringLiteral("conconcatenateenate concatenate"));
+    QCOMPARE(doc->Text(), QStringLiteral("conconcatenateenate concatenate"));
   }
 
   void emptyReplaceBoxDropsReplaceAll() {
     Start("a a a");
     Replace("", "b", {.fromCursor = false}, true);
-    QCOMPARE(window->UndoStack.Count(), 0);
+    QCOMPARE(window->Model.UndoStack.Count(), 0);
     QVERIFY(!replace->ReplaceAll);
     Replace("a", "b", {.fromCursor = false}, false);
-    QCOMPARE(pane->Text(), QStringLiteral("b a a"));
+    QCOMPARE(doc->Text(), QStringLiteral("b a a"));
   }
 
   void replaceCaseFollowsItsOwnDialog() {
     Start("Aa aa");
     Find("x", {.caseSensitive = false});
     Replace("aa", "bb", {.caseSensitive = true, .fromCursor = false}, true);
-    QCOMPARE(pane->Text(), QStringLiteral("Aa bb"));
+    QCOMPARE(doc->Text(), QStringLiteral("Aa bb"));
   }
 
   // The prompt opens at the lower right end of the instance, or left of it
@@ -345,7 +348,7 @@ private Q_SLOTS:
     answers = {"NoButton"};
     Replace("word", "w", {.fromCursor = false, .prompt = true}, false);
     window->move(screen.right() + 1 - window->frameGeometry().width(), screen.top());
-    window->SelectText(5, 0);
+    window->Model.SelectText(5, 0);
     answers = {"NoButton"};
     Replace("word", "w", {.prompt = true}, false);
     QCOMPARE(prompts.size(), 2);

@@ -29,6 +29,7 @@ class TestShell : public QObject {
   std::unique_ptr<QTemporaryDir> home;
   TMainWindow* window = nullptr;
   TEditPane* pane = nullptr;
+  TTextDocument* doc = nullptr;
   QStringList reports;
 
   QString IniPath() const { return home->filePath("Quillsweep.ini"); }
@@ -47,9 +48,10 @@ class TestShell : public QObject {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     pane = window->EditPane;
+    doc = &window->Model.Document;
   }
   void ClickPaneAt(int offset) {
-    window->SelectText(offset, 0);
+    window->Model.SelectText(offset, 0);
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect().center());
   }
 
@@ -83,7 +85,7 @@ private Q_SLOTS:
     QCOMPARE(pane->font().pointSize(), 8);
     QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
     QCOMPARE(window->WrapAtLabel->text(), QStringLiteral("Wrap @ 65 chars"));
-    QCOMPARE(SplitLines(pane->Text()).size(), 31);
+    QCOMPARE(SplitLines(doc->Text()).size(), 31);
     // Reading the wrap column wrote it back: the file exists before any close.
     QCOMPARE(ReadIni("Options", "WrapColumn"), QStringLiteral("65"));
     QVERIFY(reports.isEmpty());
@@ -135,25 +137,25 @@ private Q_SLOTS:
   void undoFollowsClicksAndTyping() {
     Start();
     QVERIFY(!window->UndoMenuItem->isEnabled() && !window->UndoPopUpMenuItem->isEnabled());
-    const QString original = pane->Text();
+    const QString original = doc->Text();
     ClickPaneAt(3);
     QVERIFY(window->UndoMenuItem->isEnabled() && window->UndoPopUpMenuItem->isEnabled());
     ClickPaneAt(10);
     QTest::keyClicks(pane, "XY");
-    QCOMPARE(pane->Text(), original.left(10) + "XY" + original.mid(10));
+    QCOMPARE(doc->Text(), original.left(10) + "XY" + original.mid(10));
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);  // by habit
-    QCOMPARE(pane->Text(), original);
-    QCOMPARE(pane->SelStart(), 10);
+    QCOMPARE(doc->Text(), original);
+    QCOMPARE(doc->SelStart(), 10);
     window->UndoMenuItem->trigger();
-    QCOMPARE(pane->Text(), original);
-    QCOMPARE(pane->SelStart(), 3);
+    QCOMPARE(doc->Text(), original);
+    QCOMPARE(doc->SelStart(), 3);
     QVERIFY(!window->UndoMenuItem->isEnabled() && !window->UndoPopUpMenuItem->isEnabled());
   }
 
   void copyAllAppendsFooterAndKeepsSelection() {
     Start();
-    pane->SetText("one line");
-    window->SelectText(2, 3);
+    doc->SetText("one line");
+    window->Model.SelectText(2, 3);
     QTest::keyClick(pane, Qt::Key_F5);
     const QString line2 = "This message has been cleaned by Quillsweep.exe v2.06";
     QCOMPARE(line2.size(), 53);
@@ -161,22 +163,22 @@ private Q_SLOTS:
     const QString dashes(53, u'-');
     QCOMPARE(QApplication::clipboard()->text(),
              "one line\r\n" + dashes + "\r\n" + line2 + "\r\n" + FooterURL() + "\r\n" + dashes + "\r\n");
-    QCOMPARE(pane->Text(), QStringLiteral("one line"));
-    QCOMPARE(pane->SelStart(), 2);
-    QCOMPARE(pane->SelLength(), 3);
-    pane->SetText("");
+    QCOMPARE(doc->Text(), QStringLiteral("one line"));
+    QCOMPARE(doc->SelStart(), 2);
+    QCOMPARE(doc->SelLength(), 3);
+    doc->SetText("");
     QTest::keyClick(pane, Qt::Key_F5);
     QCOMPARE(QApplication::clipboard()->text(), "\r\n" + FooterStr());
   }
 
   void pasteReplacesEveryTab() {
     Start();
-    pane->SetText("a\tb\r\n");
-    window->SelectText(5, 0);
+    doc->SetText("a\tb\r\n");
+    window->Model.SelectText(5, 0);
     QApplication::clipboard()->setText("c\td");
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(pane->Text(), QStringLiteral("a b\r\nc d"));
-    QCOMPARE(pane->SelStart(), 0);
+    QCOMPARE(doc->Text(), QStringLiteral("a b\r\nc d"));
+    QCOMPARE(doc->SelStart(), 0);
   }
 
   void pasteAllClearsHistory() {
@@ -184,16 +186,16 @@ private Q_SLOTS:
     ClickPaneAt(1);
     QApplication::clipboard()->setText("line one\nline two");
     QTest::keyClick(pane, Qt::Key_F4);
-    QCOMPARE(pane->Text(), QStringLiteral("line one\r\nline two"));
+    QCOMPARE(doc->Text(), QStringLiteral("line one\r\nline two"));
     QVERIFY(!window->UndoMenuItem->isEnabled());
-    QVERIFY(window->UndoStack.IsEmpty());
+    QVERIFY(window->Model.UndoStack.IsEmpty());
   }
 
   void clipboardItemsFollowSelectionAndClipboard() {
     Start();
-    window->SelectText(0, 0);
+    window->Model.SelectText(0, 0);
     QVERIFY(!window->CutMenuItem->isEnabled() && !window->CopyMenuItem->isEnabled());
-    window->SelectText(0, 4);
+    window->Model.SelectText(0, 4);
     QVERIFY(window->CutMenuItem->isEnabled() && window->CopyMenuItem->isEnabled());
     auto* image = new QMimeData;
     image->setData("image/png", "\x89PNG");
@@ -205,43 +207,43 @@ private Q_SLOTS:
 
   void allSelectedItemsCleansSampleInOneUndoStep() {
     Start();
-    const QString original = pane->Text();
+    const QString original = doc->Text();
     window->AllSelectedItemsButton->click();
-    const QStringList lines = SplitLines(pane->Text());
+    const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.size(), 31);
     QCOMPARE(lines[0], QStringLiteral("Quillsweep is a utility designed to"));
     QCOMPARE(lines[10], QStringLiteral("that"));
     QCOMPARE(lines[15], QString());
-    QCOMPARE(window->UndoStack.Count(), 1);
+    QCOMPARE(window->Model.UndoStack.Count(), 1);
     window->UndoMenuItem->trigger();
-    QCOMPARE(pane->Text(), original);
+    QCOMPARE(doc->Text(), original);
   }
 
   void emptiedSelectionFallsBackToAllText() {
     Start();
     const QString before = ">a  \r\n\r\n   \r\n>b  \r\n";
-    pane->SetText(before);
+    doc->SetText(before);
     window->RBLCheckBox->setChecked(true);
-    window->SelectText(6, 7);  // the two blank lines
+    window->Model.SelectText(6, 7);  // the two blank lines
     window->AllSelectedItemsButton->click();
     // The blank lines went, then the later steps cleaned the whole text.
-    QCOMPARE(pane->Text(), QStringLiteral(">a\r\n>b\r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral(">a\r\n>b\r\n"));
     QVERIFY(window->AllTextButton->isChecked());
     window->UndoMenuItem->trigger();
-    QCOMPARE(pane->Text(), before);
+    QCOMPARE(doc->Text(), before);
     QVERIFY(window->SelTextButton->isChecked());
   }
 
   void preserveBlankLinesKeepsThemInTheSequence() {
     Start();
-    pane->SetText("a\r\n\r\nb\r\n");
+    doc->SetText("a\r\n\r\nb\r\n");
     window->RBLCheckBox->setChecked(true);
     window->PBLCheckBox->setChecked(true);
     QCOMPARE(ReadIni("Options", "PreserveBlankLines"), QStringLiteral("1"));
     window->AllSelectedItemsButton->click();
-    QCOMPARE(pane->Text(), QStringLiteral("a\r\n\r\nb\r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral("a\r\n\r\nb\r\n"));
     window->RBLButton->click();  // the single button does not look at it
-    QCOMPARE(pane->Text(), QStringLiteral("a\r\nb\r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral("a\r\nb\r\n"));
   }
 
   void fileRoundTrips_data() {
@@ -266,7 +268,7 @@ private Q_SLOTS:
     f.write(bytes);
     f.close();
     window->OpenFile(in);
-    QCOMPARE(pane->Text(), shown);
+    QCOMPARE(doc->Text(), shown);
     QCOMPARE(window->CurrentFileName, in);
     QCOMPARE(ReadIni("Options", "FileDir"), home->filePath("docs"));
     window->SaveFile(out);
@@ -291,15 +293,15 @@ private Q_SLOTS:
     });
     window->OpenFile(in);
     QVERIFY(warned);
-    QCOMPARE(pane->Text(), QStringLiteral("ab"));
+    QCOMPARE(doc->Text(), QStringLiteral("ab"));
   }
 
   void unreadableFileKeepsPaneText() {
     Start();
-    const QString before = pane->Text();
+    const QString before = doc->Text();
     const QString missing = home->filePath("nowhere/missing.txt");
     QVERIFY_THROWS_EXCEPTION(TError, window->OpenFile(missing));
-    QCOMPARE(pane->Text(), before);
+    QCOMPARE(doc->Text(), before);
     QCOMPARE(window->CurrentFileName, missing);  // a later Save proposes it
     QCOMPARE(ReadIni("Options", "FileDir"), QStringLiteral("<missing>"));
   }

@@ -3,87 +3,97 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace {
+
+struct TState {
+  QString Text;
+  int SelStart = 0;
+  int SelLength = 0;
+};
+
+TState StateOf(const TTextDocument& document) {
+  return {document.Text(), document.SelStart(), document.SelLength()};
+}
+
+}  // namespace
+
 class TestUndoStack : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
   void popsReturnEveryPushInReverse() {
-    // Edits of every shape: insertions, deletions, replacements at the
-    // ends and in the middle, no change at all, total replacement.
+    // Edits of every shape between snapshots: insertions, deletions,
+    // replacements at the ends and in the middle, none at all, several,
+    // total replacement; the selection moved each time.
     QRandomGenerator random(7);
-    QList<TSnapshot> pushed;
-    QString text = QStringLiteral("The quick brown fox\r\njumps over the lazy dog\r\n");
-    TUndoStack stack;
+    TTextDocument document;
+    document.SetText(QStringLiteral("The quick brown fox\r\njumps over the lazy dog\r\n"));
+    TUndoStack stack(document);
+    QList<TState> pushed;
     for (int i = 0; i < 300; ++i) {
-      const int at = random.bounded(text.size() + 1);
-      switch (random.bounded(5)) {
-        case 0: text.insert(at, QStringLiteral("ab")); break;
-        case 1: text.remove(at, random.bounded(4)); break;
-        case 2: text.replace(at, 1, QStringLiteral("xyz")); break;
-        case 3: break;
-        case 4: text = QString::number(i); break;
+      for (int edits = random.bounded(3); edits > 0; --edits) {
+        const int at = random.bounded(document.Length() + 1);
+        switch (random.bounded(5)) {
+          case 0: document.Replace(at, 0, QStringLiteral("ab\r\n")); break;
+          case 1: document.Replace(at, std::min(random.bounded(4), document.Length() - at), QString()); break;
+          case 2: document.Replace(at, std::min(1, document.Length() - at), QStringLiteral("xyz")); break;
+          case 3: break;
+          case 4: document.SetText(QString::number(i)); break;
+        }
       }
-      pushed.append({text, at, i % 3});
-      stack.Push(pushed.last());
+      document.Select(random.bounded(document.Length() + 1), i % 3);
+      pushed.append(StateOf(document));
+      stack.Push();
+      QCOMPARE(stack.TopText(), pushed.last().Text);
     }
+    document.SetText(QStringLiteral("after the last snapshot"));
     QCOMPARE(stack.Count(), 300);
     while (!pushed.isEmpty()) {
-      const TSnapshot expected = pushed.takeLast();
-      QCOMPARE(stack.Top().Text, expected.Text);
-      const TSnapshot got = stack.Pop();
-      QCOMPARE(got.Text, expected.Text);
-      QCOMPARE(got.SelStart, expected.SelStart);
-      QCOMPARE(got.SelLength, expected.SelLength);
+      const TState expected = pushed.takeLast();
+      QCOMPARE(stack.TopText(), expected.Text);
+      stack.Pop();
+      QCOMPARE(document.Text(), expected.Text);
+      QCOMPARE(document.SelStart(), expected.SelStart);
+      QCOMPARE(document.SelLength(), expected.SelLength);
     }
     QVERIFY(stack.IsEmpty());
   }
 
-  // Snapshots pushed as edits of the top, mixed with whole ones, come back
-  // exactly; the edit form never needs the whole text handed over.
-  void editPushesPopLikeWholeOnes() {
-    TUndoStack stack;
-    QList<TSnapshot> pushed{{"one two one", 0, 0}};
-    stack.Push(pushed.last());
-    const auto edit = [&](int start, int length, const QString& inserted, int selStart) {
-      stack.PushEdit(start, length, inserted, selStart, 0);
-      pushed.append({QString(pushed.last().Text).replace(start, length, inserted), selStart, 0});
-      QCOMPARE(stack.Top().Text, pushed.last().Text);
-    };
-    edit(0, 3, "1", 0);
-    edit(6, 3, "", 6);     // removal at the end
-    edit(2, 0, "new ", 2);  // insertion
-    edit(0, 0, "", 1);      // the text unchanged, only the selection moved
-    pushed.append({"whole", 3, 2});
-    stack.Push(pushed.last());
-    edit(5, 0, "!", 6);
-    QCOMPARE(stack.Count(), int(pushed.size()));
-    while (!pushed.isEmpty()) {
-      const TSnapshot expected = pushed.takeLast();
-      const TSnapshot got = stack.Pop();
-      QCOMPARE(got.Text, expected.Text);
-      QCOMPARE(got.SelStart, expected.SelStart);
-    }
+  // Two snapshots without a change between them: the text stays, only the
+  // selection goes back; a pop of an empty stack does nothing.
+  void snapshotsWithoutChangeRestoreTheSelection() {
+    TTextDocument document;
+    document.SetText("one two");
+    TUndoStack stack(document);
+    document.Select(1, 2);
+    stack.Push();
+    document.Select(4, 0);
+    stack.Push();
+    document.Select(0, 7);
+    stack.Pop();
+    QCOMPARE(document.SelStart(), 4);
+    stack.Pop();
+    QCOMPARE(document.SelStart(), 1);
+    QCOMPARE(document.SelLength(), 2);
+    QCOMPARE(document.Text(), QStringLiteral("one two"));
+    stack.Pop();
     QVERIFY(stack.IsEmpty());
   }
 
-  void editPushOutsideTheTextRaises() {
-    TUndoStack stack;
-    QVERIFY_THROWS_EXCEPTION(std::exception, stack.PushEdit(0, 0, "x", 0, 0));  // nothing to edit
-    stack.Push({"abc", 0, 0});
-    QVERIFY_THROWS_EXCEPTION(std::exception, stack.PushEdit(2, 2, "x", 0, 0));
-    QVERIFY_THROWS_EXCEPTION(std::exception, stack.PushEdit(-1, 1, "x", 0, 0));
-    QCOMPARE(stack.Count(), 1);
-    QCOMPARE(stack.Top().Text, QStringLiteral("abc"));
-  }
-
-  void clearEmpties() {
-    TUndoStack stack;
-    stack.Push({"a", 0, 0});
-    stack.Push({"b", 1, 0});
+  void clearEmptiesAndKeepsTheText() {
+    TTextDocument document;
+    document.SetText("a");
+    TUndoStack stack(document);
+    stack.Push();
+    document.SetText("b");
+    stack.Push();
     stack.Clear();
     QVERIFY(stack.IsEmpty());
-    stack.Push({"c", 0, 1});
-    QCOMPARE(stack.Pop().Text, QStringLiteral("c"));
+    QCOMPARE(document.Text(), QStringLiteral("b"));
+    stack.Push();
+    document.SetText("c");
+    stack.Pop();
+    QCOMPARE(document.Text(), QStringLiteral("b"));
   }
 };
 

@@ -25,6 +25,7 @@ class TestWrap : public QObject {
   TMainWindow* window = nullptr;
   TListWrapDialog* dialog = nullptr;
   TEditPane* pane = nullptr;
+  TTextDocument* doc = nullptr;
   QStringList reports;
 
   QString NumberedList() {
@@ -58,6 +59,7 @@ private Q_SLOTS:
     window->ListWrapDialog = dialog;
     window->show();
     pane = window->EditPane;
+    doc = &window->Model.Document;
   }
   void cleanup() {
     delete window;
@@ -65,20 +67,20 @@ private Q_SLOTS:
   }
 
   void sampleMessageReflowsInOneUndoStep() {
-    const QString original = pane->Text();
+    const QString original = doc->Text();
     window->ApplyWordWrapButton->click();
-    const QStringList lines = SplitLines(pane->Text());
+    const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.first(), QStringLiteral("Quillsweep is a utility designed to facilitate the cleaning of "));
     for (const QString& line : lines)
       QVERIFY2(line.size() <= 65, qPrintable(line));
-    QVERIFY(!pane->Text().contains('>'));
-    QCOMPARE(window->UndoStack.Count(), 1);
+    QVERIFY(!doc->Text().contains('>'));
+    QCOMPARE(window->Model.UndoStack.Count(), 1);
     window->UndoMenuItem->trigger();
-    QCOMPARE(pane->Text(), original);
+    QCOMPARE(doc->Text(), original);
   }
 
   void confirmedListIsPaddedAndHangs() {
-    pane->SetText(NumberedList());
+    doc->SetText(NumberedList());
     window->WrapScroll->setValue(20);
     AnswerDialog(true, [this] {
       QCOMPARE(dialog->Label1->text(), QStringLiteral("The text that you want to wrap seems to contain a numbered list. "));
@@ -93,48 +95,48 @@ private Q_SLOTS:
       dialog->ScrollBar1->setValue(4);
     });
     window->ApplyWordWrapButton->click();
-    const QStringList lines = SplitLines(pane->Text());
+    const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.mid(0, 7),
              QStringList({"My list: ", "", "1.  apples and ", "    pears from the ", "    market ", "", "2.  bread "}));
     QCOMPARE(lines.last(), QStringLiteral("12. figs "));
   }
 
   void listAnsweredNoRunsTogether() {
-    pane->SetText(NumberedList());
+    doc->SetText(NumberedList());
     AnswerDialog(false);
     window->ApplyWordWrapButton->click();
-    QVERIFY(SplitLines(pane->Text()).first().startsWith("My list: 1. apples and pears from the market 2. bread"));
+    QVERIFY(SplitLines(doc->Text()).first().startsWith("My list: 1. apples and pears from the market 2. bread"));
   }
 
   void blankLineChoiceIsKept() {
-    pane->SetText(NumberedList());
+    doc->SetText(NumberedList());
     AnswerDialog(false, [this] { dialog->BlankLineBetweenListItemsCheckBox->click(); });
     window->ApplyWordWrapButton->click();
     QCOMPARE(TIniFile(home->filePath("Quillsweep.ini")).ReadString("ListFormat", "BlankLine", "?"), QStringLiteral("0"));
   }
 
   void indentationAddsPrefixAndBlankLine() {
-    pane->SetText("> > one two three\r\n> four\r\n");
+    doc->SetText("> > one two three\r\n> four\r\n");
     window->GTIndentButton->setChecked(true);
     window->IndentScroll->setValue(3);
     window->ApplyIndentButton->click();
-    QCOMPARE(pane->Text(), QStringLiteral("\r\n>>> one two three four \r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral("\r\n>>> one two three four \r\n"));
     window->OtherIndentButton->setChecked(true);
     window->OtherCharEdit->setText("");  // an empty "Other" indents with spaces
     window->PadIndentCheckBox->setChecked(false);
     window->InsertBlankLineCheckBox->setChecked(false);
     window->IndentScroll->setValue(2);
     window->ApplyIndentButton->click();
-    QCOMPARE(pane->Text(), QStringLiteral("  one two three four \r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral("  one two three four \r\n"));
   }
 
   void mouseSelectionSetsIndentDepth() {
-    pane->SetText("> > a\r\n>>>> b\r\nc\r\n");
-    window->SelectText(0, 14);
+    doc->SetText("> > a\r\n>>>> b\r\nc\r\n");
+    window->Model.SelectText(0, 14);
     QTest::mouseRelease(pane->viewport(), Qt::RightButton, {}, QPoint(1, 1));
     QCOMPARE(window->IndentScroll->value(), 4);
     QCOMPARE(window->IndentDepthLabel->text(), QStringLiteral("Indent depth : 4 chars"));
-    window->SelectText(7, 3);  // within one line: the depth stays
+    window->Model.SelectText(7, 3);  // within one line: the depth stays
     QTest::mouseRelease(pane->viewport(), Qt::RightButton, {}, QPoint(1, 1));
     QCOMPARE(window->IndentScroll->value(), 4);
   }
@@ -142,12 +144,12 @@ private Q_SLOTS:
   void insertParagraphSplitsAtTheWord() {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    pane->SetText("hello world");
-    window->SelectText(8, 0);
+    doc->SetText("hello world");
+    window->Model.SelectText(8, 0);
     QTest::keyClick(pane, Qt::Key_G, Qt::ControlModifier);
-    QCOMPARE(pane->Text(), QStringLiteral("hello \r\n\r\n    world"));
-    QCOMPARE(pane->SelStart(), 6);
-    QCOMPARE(window->UndoStack.Count(), 1);
+    QCOMPARE(doc->Text(), QStringLiteral("hello \r\n\r\n    world"));
+    QCOMPARE(doc->SelStart(), 6);
+    QCOMPARE(window->Model.UndoStack.Count(), 1);
   }
 
   void pitchFollowsTheFont() {
@@ -159,11 +161,11 @@ private Q_SLOTS:
     QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Variable"));
     QCOMPARE(window->WrapAtLabel->text(), QStringLiteral("Wrap @ 65 'x's"));
     // Paragraphs now indent by 8 spaces.
-    pane->SetText("first\r\n\r\nsecond\r\n");
+    doc->SetText("first\r\n\r\nsecond\r\n");
     window->PBLCheckBox->setChecked(true);
     window->IndentParagraphsCheckBox->setChecked(true);
     window->ApplyWordWrapButton->click();
-    QCOMPARE(pane->Text(), QStringLiteral("        first \r\n        \r\n        second \r\n"));
+    QCOMPARE(doc->Text(), QStringLiteral("        first \r\n        \r\n        second \r\n"));
   }
 };
 

@@ -73,15 +73,19 @@ private Q_SLOTS:
     QFETCH(bool, caseSensitive);
     QFETCH(bool, wholeWords);
     QFETCH(QList<int>, expected);
-    TInstances instances;
-    instances.Init(text, search, caseSensitive, wholeWords);
+    TTextDocument document;
+    document.SetText(text);
+    TInstances instances(document);
+    instances.Init(search, caseSensitive, wholeWords);
     QCOMPARE(AllOf(instances), expected);
     QCOMPARE(Reference(text, search, caseSensitive, wholeWords), expected);
   }
 
   void nextAndPrevious() {
-    TInstances instances;
-    instances.Init("one two one two", "two", false, false);
+    TTextDocument document;
+    document.SetText("one two one two");
+    TInstances instances(document);
+    instances.Init("two", false, false);
     QCOMPARE(instances.NextInstance(0), 4);
     QCOMPARE(instances.NextInstance(4), 4);  // an instance at the offset counts
     QCOMPARE(instances.NextInstance(5), 12);
@@ -92,15 +96,17 @@ private Q_SLOTS:
   }
 
   void listOperations() {
-    TInstances instances;
-    instances.Init("ab ab", "ab", true, false);
+    TTextDocument document;
+    document.SetText("ab ab");
+    TInstances instances(document);
+    instances.Init("ab", true, false);
     QCOMPARE(instances.Count(), 2);
     instances.AddOffset(9);
     QCOMPARE(AllOf(instances), QList<int>({0, 3, 9}));
     QVERIFY_THROWS_EXCEPTION(std::exception, instances.AddOffset(10));  // would overlap 9
     QVERIFY_THROWS_EXCEPTION(std::exception, instances.GetOffset(3));
-    QVERIFY_THROWS_EXCEPTION(std::exception, instances.TextReplaced(4, 2, "x"));
-    QCOMPARE(instances.Text(), QStringLiteral("ab ab"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, document.Replace(4, 2, "x"));
+    QCOMPARE(document.Text(), QStringLiteral("ab ab"));
   }
 
   // Edits anywhere, queries anywhere, in any order: every answer must be the
@@ -122,8 +128,11 @@ private Q_SLOTS:
         search = QStringLiteral("a");
       const bool caseSensitive = random.bounded(2) == 0;
       const bool wholeWords = random.bounded(2) == 0;
-      TInstances instances;
-      instances.Init(text, search, caseSensitive, wholeWords);
+      TTextDocument document;
+      document.SetText(text);
+      text = document.Text();  // its line breaks as the document keeps them
+      TInstances instances(document);
+      instances.Init(search, caseSensitive, wholeWords);
       for (int step = 0; step < 30; ++step) {
         const QList<int> expected = Reference(text, search, caseSensitive, wholeWords);
         const int at = random.bounded(int(text.size()) + 2);
@@ -136,10 +145,10 @@ private Q_SLOTS:
         const int start = random.bounded(int(text.size()) + 1);
         const int length = random.bounded(int(text.size()) - start + 1) % 4;
         const QString inserted = randomText(4);
-        text.replace(start, length, inserted);
-        instances.TextReplaced(start, length, inserted);
+        document.Replace(start, length, inserted);
+        text = document.Text();
       }
-      QCOMPARE(instances.Text(), text);
+      QCOMPARE(document.Text(), text);
       QCOMPARE(AllOf(instances), Reference(text, search, caseSensitive, wholeWords));
     }
   }
@@ -163,8 +172,10 @@ private Q_SLOTS:
     QFETCH(int, selStart);
     QFETCH(int, insertedLength);
     QFETCH(int, expected);
-    TInstances instances;
-    instances.Init("aa aa aa", "aa", false, false);
+    TTextDocument document;
+    document.SetText("aa aa aa");
+    TInstances instances(document);
+    instances.Init("aa", false, false);
     QCOMPARE(NextReplaceInstance(instances, down, selStart, insertedLength), expected);
   }
 

@@ -1,0 +1,157 @@
+#include "EditPane.h"
+#include "MainUnit.h"
+#include "StrFcns.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the pane's own document shows, block breaks as "\n".
+QString Screen(TEditPane* pane) {
+  return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+}  // namespace
+
+// The pane over the text document: what the user types becomes an edit of
+// the document, what the document does shows on screen, and neither loses a
+// character.
+class TestEditPane : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home;
+
+private Q_SLOTS:
+  void initTestCase() { SetHomeDir(home.path()); }
+
+  // Keys typed anywhere, edits by operations, snapshots and undos, against
+  // a plain string and a stack of whole texts kept beside them.
+  void typingOperationsAndUndoFollowAReference() {
+    TMainModel model;
+    TTextDocument& doc = model.Document;
+    TEditPane pane(doc);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QRandomGenerator random(3);
+    const QString alphabet = QString("ab \n") + QChar(0x2029) + QChar(0xFDD0);
+    QString start;
+    for (int i = 0; i < 60; ++i)
+      start += alphabet[random.bounded(int(alphabet.size()))];
+    doc.SetText(start);
+    QString reference = doc.Text();
+    struct TShot {
+      QString text;
+      int selStart, selLength;
+    };
+    QList<TShot> shots;
+
+    for (int step = 0; step < 400; ++step) {
+      const int at = random.bounded(doc.Length() + 1);
+      const int length = random.bounded(3);
+      doc.Select(at, length);
+      const int s = doc.SelStart(), n = doc.SelLength();
+      const auto removeSelection = [&] { reference.remove(s, n); };
+      switch (random.bounded(7)) {
+        case 0:
+          QTest::keyClicks(&pane, "xy");
+          removeSelection();
+          reference.insert(s, "xy");
+          break;
+        case 1:
+          QTest::keyClick(&pane, Qt::Key_Return);
+          removeSelection();
+          reference.insert(s, "\r\n");
+          break;
+        case 2:
+          QTest::keyClick(&pane, Qt::Key_Backspace);
+          if (n > 0)
+            removeSelection();
+          else if (s >= 2 && reference.mid(s - 2, 2) == "\r\n")
+            reference.remove(s - 2, 2);
+          else if (s > 0)
+            reference.remove(s - 1, 1);
+          break;
+        case 3:
+          QTest::keyClick(&pane, Qt::Key_Delete);
+          if (n > 0)
+            removeSelection();
+          else if (reference.mid(s, 2) == "\r\n")
+            reference.remove(s, 2);
+          else
+            reference.remove(s, 1);
+          break;
+        case 4: {  // an operation
+          const QString inserted = random.bounded(2) ? QStringLiteral("OP\r\n") : QString(QChar(0x2029));
+          doc.Replace(s, n, inserted);
+          reference.replace(s, n, inserted);
+          break;
+        }
+        case 5:
+          model.Push();
+          shots.append({reference, s, n});
+          break;
+        case 6:
+          if (shots.isEmpty())
+            break;
+          model.Pop();
+          reference = shots.last().text;
+          QCOMPARE(doc.SelStart(), shots.last().selStart);
+          QCOMPARE(doc.SelLength(), shots.last().selLength);
+          shots.removeLast();
+          break;
+      }
+      QCOMPARE(doc.Text(), reference);
+      QCOMPARE(Screen(&pane), TEditPane::ScreenText(reference));
+    }
+  }
+
+  // A UTF-8 file with the characters a text layout takes as structure
+  // comes back byte for byte.
+  void structureCharactersRoundTrip() {
+    TMainWindow window;
+    const QByteArray bytes = QString("one\u2029two\uFDD0\uFDD1\u2028\uFFFC three\r\n").toUtf8();
+    const QString path = home.filePath("special.txt");
+    SetContents(path, bytes);
+    window.OpenFile(path);
+    QTest::keyClick(window.EditPane, Qt::Key_End);  // the pane may be used between
+    window.SaveFile(path);
+    QCOMPARE(Contents(path), bytes);
+  }
+
+  // Copy and Cut give the text's own line ends, CR LF, as Copy All does.
+  void copyAndCutKeepCrLf() {
+    TMainWindow window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TTextDocument& doc = window.Model.Document;
+    doc.SetText("one\r\ntwo\r\n");
+    window.Model.SelectText(1, 5);
+    QTest::keyClick(window.EditPane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ne\r\nt"));
+    QTest::keyClick(window.EditPane, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ne\r\nt"));
+    QCOMPARE(doc.Text(), QStringLiteral("owo\r\n"));
+  }
+
+  void boundsRectLiesLeftOfCaret() {
+    TMainWindow window;
+    window.show();
+    window.Model.Document.SetText("hello world\r\n");
+    window.Model.SelectText(6, 5);
+    TEditPane* pane = window.EditPane;
+    const QRect r = window.SelTextBoundsRect();
+    const QFontMetrics metrics(pane->font());
+    QCOMPARE(r.right() - r.left(), metrics.horizontalAdvance("world"));
+    QCOMPARE(r.bottom() - r.top(), metrics.height());
+    QCOMPARE(r.bottomRight(), pane->viewport()->mapToGlobal(pane->CaretPos() + QPoint(0, metrics.height())));
+  }
+};
+
+QTEST_MAIN(TestEditPane)
+#include "tst_editpane.moc"
