@@ -65,8 +65,13 @@ int main(int argc, char** argv) {
   TTextDocument& document = window.Model.Document;
   const double load = Seconds([&] { document.SetText(file.text); });
   QApplication::processEvents();
-  Seconds([&] { Click(window.EditPane->viewport()); });
+  Click(window.EditPane->viewport());  // the first one lays out the view
   const double click = Seconds([&] { Click(window.EditPane->viewport()); });
+  if (qEnvironmentVariableIsSet("BENCH_CLICKS_ONLY")) {
+    for (int i = 0; i < 50; ++i)
+      Click(window.EditPane->viewport());
+    return 0;
+  }
   const double clean = Seconds([&] { window.AllSelectedItemsButton->click(); });
   document.SetText(file.text);
   const double wrap = Seconds([&] { window.ApplyWordWrapButton->click(); });

@@ -9,6 +9,12 @@ namespace {
 
 const QChar Replacement(0xFFFD);
 
+// A long text goes to the screen with LinesPerBlock lines to a block, the
+// lines inside one parted by line separators: the screen's cost of a text
+// grows with its blocks far more than with its characters.
+constexpr int GroupFrom = 4096;
+constexpr int LinesPerBlock = 32;
+
 // Characters a text layout takes as block, line or frame structure.
 bool Structural(char16_t c) {
   return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
@@ -19,7 +25,7 @@ QString ScreenSpan(QTextDocument* screen, int position, int length) {
   QTextCursor cursor(screen);
   cursor.setPosition(position);
   cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-  return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+  return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
 }
 
 }  // namespace
@@ -37,18 +43,21 @@ TEditPane::TEditPane(TTextDocument& document, QWidget* parent) : QPlainTextEdit(
 TEditPane::~TEditPane() { document_.RemoveListener(this); }
 
 QString TEditPane::ScreenText(QStringView modelText) {
-  QString screen;
-  screen.reserve(modelText.size());
+  QString screen(modelText.size(), Qt::Uninitialized);
+  QChar* out = screen.data();
+  const bool group = modelText.count(u'\r') >= GroupFrom;
+  int breaks = 0;
   for (qsizetype i = 0; i < modelText.size(); ++i) {
     const char16_t c = modelText[i].unicode();
     if (c == u'\r') {
-      screen += u'\n';
+      *out++ = group && ++breaks % LinesPerBlock != 0 ? QChar(QChar::LineSeparator) : QChar(u'\n');
       if (i + 1 < modelText.size() && modelText[i + 1] == u'\n')
         ++i;
     } else {
-      screen += Structural(c) ? Replacement : QChar(c);
+      *out++ = Structural(c) ? Replacement : QChar(c);
     }
   }
+  screen.truncate(out - screen.constData());
   return screen;
 }
 
@@ -71,6 +80,15 @@ void TEditPane::TextReplaced(const TTextEdit& edit) {
 void TEditPane::SelectionChanged() {
   if (applying_)
     return;
+  selectionPending_ = true;
+  if (holds_ == 0)
+    ShowSelection();
+}
+
+void TEditPane::ShowSelection() {
+  if (!selectionPending_)
+    return;
+  selectionPending_ = false;
   applying_ = true;
   QTextCursor cursor(QPlainTextEdit::document());
   cursor.setPosition(document_.ToSingleBreakPos(document_.SelStart()));
@@ -111,6 +129,8 @@ void TEditPane::ScreenContentsChange(int position, int removed, int added) {
     ++suffix;
   const int from = document_.FromSingleBreakPos(position + int(prefix));
   const int to = document_.FromSingleBreakPos(position + removed - int(suffix));
+  if (from == to && prefix + suffix == after.size())
+    return;  // the span shows what the document holds
   applying_ = true;
   document_.Replace(from, to - from, after.mid(prefix, after.size() - prefix - suffix));
   applying_ = false;
@@ -129,6 +149,33 @@ void TEditPane::ScreenCursorMoved() {
 }
 
 QPoint TEditPane::CaretPos() const { return cursorRect().topLeft(); }
+
+void TEditPane::Hold() {
+  if (holds_++ == 0) {
+    holdCursor_ = QTextCursor(QPlainTextEdit::document());
+    holdCursor_.beginEditBlock();
+  }
+}
+
+void TEditPane::Release() {
+  if (holds_ == 0 || --holds_ > 0)
+    return;
+  applying_ = true;  // the screen now tells of the edits it took from the document
+  holdCursor_.endEditBlock();
+  applying_ = false;
+  holdCursor_ = QTextCursor();
+  ShowSelection();
+}
+
+void TEditPane::CatchUp() {
+  if (holds_ == 0)
+    return;
+  applying_ = true;
+  holdCursor_.endEditBlock();
+  applying_ = false;
+  ShowSelection();
+  holdCursor_.beginEditBlock();
+}
 
 // Standard editing keys must reach the window's menu actions (which carry
 // the same shortcuts) instead of the pane's built-in handling, so that paste

@@ -25,6 +25,16 @@ public:
   // The text the screen shows for a span of the document.
   static QString ScreenText(QStringView modelText);
 
+  // While held (calls nest), the screen takes the document's edits without
+  // laying out the lines at each, and its caret waits: a chain of thousands
+  // of edits costs one layout, at the release. Catch up shows the state so
+  // far and goes on holding.
+  void Hold();
+  void Release();
+  void CatchUp();
+  // Puts a selection the document made while held on the screen now.
+  void ShowSelection();
+
 Q_SIGNALS:
   void Clicked();          // a left-button click (after the caret moved)
   void MouseReleased();    // any mouse button released over the text
@@ -48,4 +58,7 @@ private:
 
   TTextDocument& document_;
   bool applying_ = false;  // the screen is being changed from the document
+  int holds_ = 0;
+  bool selectionPending_ = false;
+  QTextCursor holdCursor_;  // keeps one edit block open while held
 };

@@ -18,6 +18,7 @@ void TMainWindow::ShowScope() {
 // rectangle does not cover it; callers only use it to keep clear of it.
 QRect TMainWindow::SelTextBoundsRect() {
   return Guard(ContextName("SelTextBoundsRect"), Mode::Propagate, [&] {
+    EditPane->CatchUp();  // the caret where the document put it
     const QFontMetrics metrics(EditPane->font());
     const QPoint caret = EditPane->CaretPos();
     const QString selected = Model.Document.SelText();

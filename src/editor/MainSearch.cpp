@@ -15,6 +15,23 @@ namespace {
 // How often a running Replace All repaints the window.
 constexpr qint64 ProgressIntervalMs = 100;
 
+// A replace operation, which may become a chain of thousands of steps: the
+// wait cursor, the pane held until the end, and the title back as it was.
+class TLongEdit {
+public:
+  explicit TLongEdit(TMainWindow& window) : window_(window) { window_.EditPane->Hold(); }
+  ~TLongEdit() {
+    window_.EditPane->Release();
+    window_.setWindowTitle(QStringLiteral("Quillsweep"));
+  }
+  TLongEdit(const TLongEdit&) = delete;
+  TLongEdit& operator=(const TLongEdit&) = delete;
+
+private:
+  TWaitCursor wait_;
+  TMainWindow& window_;
+};
+
 }  // namespace
 
 void TMainWindow::SetSearchDialogs(TFindTextDialog* findTextDialog, TReplaceTextDialog* replaceTextDialog) {
@@ -41,9 +58,8 @@ void TMainWindow::ReplaceText1Click() {
       ReplaceTextDialog->ClearFlags();  // a Replace All request with an empty search box is dropped
       return;
     }
-    const TWaitCursor wait;
+    const TLongEdit edit(*this);
     Model.Search.Replace(*ReplaceTextDialog);
-    setWindowTitle(QStringLiteral("Quillsweep"));
   });
 }
 
@@ -53,9 +69,8 @@ void TMainWindow::FindReplacenextinstance1Click() {
       Model.Search.FindNextInstance(FindTextDialog->GetSearchOptions());
       return;
     }
-    const TWaitCursor wait;
+    const TLongEdit edit(*this);
     Model.Search.ReplaceNext(*ReplaceTextDialog);
-    setWindowTitle(QStringLiteral("Quillsweep"));
   });
 }
 
@@ -67,5 +82,6 @@ void TMainWindow::ShowReplaceProgress(int replaced) {
     return;
   lastProgressShown_ = now;
   setWindowTitle(QStringLiteral("Quillsweep - %1 replaced").arg(replaced));
+  EditPane->CatchUp();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,6 +1,7 @@
 #include "TextDocument.h"
 
 #include "ExceptionUnit.h"
+#include "TextModel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,22 +15,6 @@ TContextName ContextName(const char* name) { return TContextName("TTextDocument.
 int Slack(int length) { return std::max(length / 2, 4096); }
 
 }  // namespace
-
-QString TTextDocument::CrLfBreaks(QStringView text) {
-  QString result;
-  result.reserve(text.size() + text.size() / 16);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      result += c;
-      continue;
-    }
-    result += QStringLiteral("\r\n");
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      ++i;
-  }
-  return result;
-}
 
 QString TTextDocument::Text() const { return Mid(0, Length()); }
 

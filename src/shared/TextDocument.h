@@ -87,9 +87,6 @@ public:
   void AddListener(TTextDocumentListener* listener);
   void RemoveListener(TTextDocumentListener* listener);
 
-  // CR LF, lone CR and lone LF each become CR LF.
-  static QString CrLfBreaks(QStringView text);
-
 private:
   int GapLength() const { return gapEnd_ - gapStart_; }
   int BreakGapLength() const { return breakGapEnd_ - breakGapStart_; }

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
+#include "TextModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,35 +11,6 @@
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TextFile.", name); }
-
-bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-
-// Counts first, so that a text already in CR LF goes back untouched.
-QString CrLfBreaks(const QString& text) {
-  const QChar* const begin = text.constData();
-  const QChar* const end = begin + text.size();
-  qsizetype lone = 0;
-  for (const QChar* c = begin; c < end; ++c)
-    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
-      ++c;
-    else if (IsBreak(*c))
-      ++lone;
-  if (lone == 0)
-    return text;
-  QString result(text.size() + lone, Qt::Uninitialized);
-  QChar* out = result.data();
-  for (const QChar* c = begin; c < end; ++c) {
-    if (!IsBreak(*c)) {
-      *out++ = *c;
-      continue;
-    }
-    *out++ = u'\r';
-    *out++ = u'\n';
-    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
-      ++c;
-  }
-  return result;
-}
 
 bool FitsLatin1(const QString& text) {
   for (QChar c : text)

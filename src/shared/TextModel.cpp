@@ -1,5 +1,39 @@
 #include "TextModel.h"
 
+namespace {
+
+bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+// Counts first, so that a text already in CR LF goes back untouched.
+QString CrLfBreaks(const QString& text) {
+  const QChar* const begin = text.constData();
+  const QChar* const end = begin + text.size();
+  qsizetype lone = 0;
+  for (const QChar* c = begin; c < end; ++c)
+    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
+      ++c;
+    else if (IsBreak(*c))
+      ++lone;
+  if (lone == 0)
+    return text;
+  QString result(text.size() + lone, Qt::Uninitialized);
+  QChar* out = result.data();
+  for (const QChar* c = begin; c < end; ++c) {
+    if (!IsBreak(*c)) {
+      *out++ = *c;
+      continue;
+    }
+    *out++ = u'\r';
+    *out++ = u'\n';
+    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
+      ++c;
+  }
+  return result;
+}
+
+
 QStringList SplitLines(QStringView text, TNul nul) {
   if (const qsizetype at = text.indexOf(QChar(u'\0')); at >= 0 && nul == TNul::EndsText)
     text = text.left(at);

@@ -12,4 +12,7 @@ inline const QString CrLf = QStringLiteral("\r\n");
 enum class TNul { EndsText, IsCharacter };
 
 QStringList SplitLines(QStringView text, TNul nul = TNul::EndsText);
+// Every lone CR and lone LF made CR LF; a text without them is returned
+// as it is, without a copy.
+QString CrLfBreaks(const QString& text);
 QString JoinLines(const QStringList& lines);
