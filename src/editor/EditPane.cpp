@@ -1,5 +1,6 @@
 #include "EditPane.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -202,6 +203,30 @@ void TEditPane::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+// A third click selects the line with its line break, as in any editor;
+// the screen's own rule would take the whole block, which may hold many
+// lines of a long text.
+void TEditPane::mousePressEvent(QMouseEvent* e) {
+  const bool third = e->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                     sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                     (e->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+  sinceDoubleClick_.invalidate();
+  if (!third) {
+    QPlainTextEdit::mousePressEvent(e);
+    return;
+  }
+  const int offset = document_.FromSingleBreakPos(cursorForPosition(e->position().toPoint()).position());
+  const int line = document_.LineOfOffset(offset);
+  const int end = line < document_.BreakCount() ? document_.LineStart(line + 1) : document_.Length();
+  document_.Select(document_.LineStart(line), end - document_.LineStart(line));
+}
+
+void TEditPane::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPlainTextEdit::mouseDoubleClickEvent(e);
+  sinceDoubleClick_.start();
+  doubleClickAt_ = e->position();
 }
 
 void TEditPane::mouseReleaseEvent(QMouseEvent* e) {

@@ -10,6 +10,7 @@
 
 #include "TextDocument.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 class TEditPane : public QPlainTextEdit, private TTextDocumentListener {
@@ -42,6 +43,8 @@ Q_SIGNALS:
 protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -61,4 +64,6 @@ private:
   int holds_ = 0;
   bool selectionPending_ = false;
   QTextCursor holdCursor_;  // keeps one edit block open while held
+  QElapsedTimer sinceDoubleClick_;
+  QPointF doubleClickAt_;
 };

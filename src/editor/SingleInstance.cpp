@@ -1,12 +1,19 @@
 #include "SingleInstance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QFile>
 #include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+QString SingleInstanceLockPath() {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return QDir(runtime).filePath(QStringLiteral("QuillsweepSemaphore"));
+}
 
 TSingleInstanceLock::~TSingleInstanceLock() {
   if (fd_ >= 0)

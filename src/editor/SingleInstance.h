@@ -1,9 +1,14 @@
 #pragma once
-// One running copy per user session: an exclusive lock on a file named after
-// the program in the temp directory. The kernel drops the lock when the
-// process ends, crashed or not, so no stale lock ever blocks a start.
+// One running copy per user: an exclusive lock on a file named after the
+// program in the user's own runtime directory, where no other user's lock
+// can stand in the way. The kernel drops the lock when the process ends,
+// crashed or not, so no stale lock ever blocks a start.
 
 #include <QString>
+
+// "QuillsweepSemaphore" in the user's runtime directory ($XDG_RUNTIME_DIR,
+// or a private one Qt makes for the user).
+QString SingleInstanceLockPath();
 
 class TSingleInstanceLock {
 public:

@@ -10,7 +10,6 @@
 #include "SysErrLog.h"
 #include "SysErrWindow.h"
 
-#include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -24,7 +23,7 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(uiFont);
 
   TSingleInstanceLock lock;
-  if (!lock.Acquire(QDir(QDir::tempPath()).filePath(QStringLiteral("QuillsweepSemaphore")))) {
+  if (!lock.Acquire(SingleInstanceLockPath())) {
     const QString message = QStringLiteral("Quillsweep is already running");
     std::fprintf(stderr, "%s\n", qPrintable(message));
     QMessageBox::critical(nullptr, QStringLiteral("Quillsweep"), message);

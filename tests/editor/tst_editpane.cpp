@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 
 namespace {
@@ -108,6 +109,25 @@ private Q_SLOTS:
       QCOMPARE(doc.Text(), reference);
       QCOMPARE(Screen(&pane), TEditPane::ScreenText(reference));
     }
+  }
+
+  // A long text shows many lines to a block; a third click still selects
+  // one line, with its line break.
+  void tripleClickSelectsOneLine() {
+    TMainModel model;
+    TEditPane pane(model.Document);
+    pane.resize(400, 300);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+      text += QStringLiteral("line %1\r\n").arg(i);
+    model.Document.SetText(text);
+    QVERIFY(pane.document()->blockCount() < 5000 / 8);
+    const QPoint at = pane.cursorRect(QTextCursor(pane.document()->findBlockByNumber(0))).center() + QPoint(8, 0);
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(model.Document.SelText(), QStringLiteral("line 0\r\n"));
   }
 
   // A UTF-8 file with the characters a text layout takes as structure

@@ -323,6 +323,23 @@ private Q_SLOTS:
     QCOMPARE(doc->Text(), QStringLiteral("conconcatenateenate concatenate"));
   }
 
+  // The dialog keeps its state in its controls and saves it on every close:
+  // F3 after it was opened, changed and cancelled uses what it now holds.
+  void f3UsesWhatTheCancelledDialogHolds() {
+    Start("one two one two");
+    Replace("one", "1", {.fromCursor = false}, false);
+    QCOMPARE(doc->Text(), QStringLiteral("1 two one two"));
+    QTimer::singleShot(0, replace, [this] {
+      replace->SetSearchStr("two");
+      replace->SetReplaceStr("2");
+      QTest::mouseClick(replace->CancelButton, Qt::LeftButton);
+    });
+    window->ReplaceText1Click();
+    QCOMPARE(doc->Text(), QStringLiteral("1 two one two"));
+    F3();
+    QCOMPARE(doc->Text(), QStringLiteral("1 2 one two"));
+  }
+
   void emptyReplaceBoxDropsReplaceAll() {
     Start("a a a");
     Replace("", "b", {.fromCursor = false}, true);

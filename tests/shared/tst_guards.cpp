@@ -1,6 +1,7 @@
 #include "ExceptionUnit.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +52,32 @@ private Q_SLOTS:
   void foreignObjectsPassThrough() {
     QVERIFY_THROWS_EXCEPTION(NotAnError, Guard(TContextName("A.", "B"), Mode::Final, [] { throw NotAnError(); }));
     QVERIFY(reports.isEmpty());
+  }
+
+  // A handler in propagate mode at the top of a signal: its report ends at
+  // its own boundary in the default error display, and nothing unwinds
+  // through the signal dispatch (this test runs with fatal warnings, and
+  // Qt warns of, then dies of, an exception in its event loop).
+  void boundaryEndsInTheDefaultDisplay() {
+    QStringList shown;
+    SetDefaultErrorDisplay([&](const QString& r) { shown << r; });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this,
+            [] { Guard(TContextName("TMainWindow.", "Timer1Timer"), Mode::Boundary, [] { Outer(); }); });
+    timer.start(0);
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].split("\r\n", Qt::SkipEmptyParts),
+             QStringList({"TMainWindow.Timer1Timer", "TTokens.Parse", "StrFcns.StripChars", "Access violation"}));
+    QVERIFY(reports.isEmpty());
+  }
+
+  // An engine routine that runs under its caller's name adds no second line.
+  void contextNameStandsOnce() {
+    Guard(TContextName("TMainWindow.", "Push"), Mode::Final, [] {
+      Guard(TContextName("TMainWindow.", "Push"), Mode::Propagate, [] { RaiseMessage("x"); });
+    });
+    QCOMPARE(reports, QStringList({"TMainWindow.Push\r\nx\r\n"}));
   }
 
   void dynamicContextName() {

@@ -5,6 +5,7 @@
 #include "SysErrWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -42,6 +43,8 @@ class TestSysErrWindow : public QObject {
 
   // Runs `action`, which is expected to open one modal message box; closes
   // the box and returns its text.
+  // Every such box must stay on top: the System Error window does, and a
+  // box hidden under it leaves the program looking frozen.
   template <class Action>
   QString ModalText(Action action) {
     QString text;
@@ -49,6 +52,8 @@ class TestSysErrWindow : public QObject {
     connect(&timer, &QTimer::timeout, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         text = box->text();
+        if (!box->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+          text += " (hidden under the error window)";
         box->accept();
       }
     });
@@ -121,6 +126,22 @@ private Q_SLOTS:
                         "\nSome other program has claimed exclusive access to this file.");
     QCOMPARE(log->Lines().size(), 3);
     QVERIFY(window->isVisible());  // the report still appears
+    // A second report, with the error window already on screen.
+    QCOMPARE(ModalText([&] { window->Add("A.Click\r\nagain\r\n"); }), shown);
+  }
+
+  // The log is read before anything else can fail; a log that cannot be
+  // read is reported in the window, not only on standard error.
+  void unreadableLogAtStartIsShownInTheWindow() {
+    log.reset();
+    QVERIFY(QDir(home.path()).mkdir("Errors.txt"));
+    InstallSysErrorWindow(window.get());
+    log = std::make_unique<TSysErrorLog>();
+    window->SetLog(log.get());
+    QVERIFY(QDir(home.path()).rmdir("Errors.txt"));
+    QVERIFY(window->isVisible());
+    QVERIFY2(Label()->text().startsWith("TSysErrorLog.FormCreate\nTSysErrorLog.Init\n"),
+             qPrintable(Label()->text()));
   }
 
   void displayText_data() {
