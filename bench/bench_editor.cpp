@@ -67,11 +67,6 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   Click(window.EditPane->viewport());  // the first one lays out the view
   const double click = Seconds([&] { Click(window.EditPane->viewport()); });
-  if (qEnvironmentVariableIsSet("BENCH_CLICKS_ONLY")) {
-    for (int i = 0; i < 50; ++i)
-      Click(window.EditPane->viewport());
-    return 0;
-  }
   const double clean = Seconds([&] { window.AllSelectedItemsButton->click(); });
   document.SetText(file.text);
   const double wrap = Seconds([&] { window.ApplyWordWrapButton->click(); });
