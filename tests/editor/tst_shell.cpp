@@ -81,6 +81,15 @@ private Q_SLOTS:
     QCOMPARE(window->OtherCharEdit->text(), QStringLiteral("|"));
     QVERIFY(window->PadIndentCheckBox->isChecked() && window->InsertBlankLineCheckBox->isChecked());
     QVERIFY(window->HorzScrollCheckBox->isChecked());
+    // Both scroll bars always show with horizontal scrolling; without it the
+    // vertical one still does.
+    QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    window->HorzScrollCheckBox->click();
+    QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    window->HorzScrollCheckBox->click();
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 8);
     QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
