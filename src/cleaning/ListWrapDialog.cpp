@@ -83,8 +83,16 @@ int TListWrapDialog::TextWidth(const QString& s) const {
                [&] { return QFontMetrics(paneFont_).horizontalAdvance(s); });
 }
 
-int TListWrapDialog::TextHeight() const {
-  return Guard(ContextName("TextHeight"), Mode::Propagate, [&] { return QFontMetrics(paneFont_).lineSpacing(); });
+// The label sets its lines further apart than the font's line spacing says
+// (13 pixels against 12 for the default font), so the height is the one the
+// label's own text layout gives for that many lines.
+int TListWrapDialog::TextHeight(int lines) const {
+  return Guard(ContextName("TextHeight"), Mode::Propagate, [&] {
+    const QString text = QStringList(qMax(1, lines), QStringLiteral("X")).join(u'\n');
+    return QFontMetrics(SampleLabel->font())
+        .boundingRect(QRect(0, 0, SampleLabel->width(), QWIDGETSIZE_MAX), int(SampleLabel->alignment()), text)
+        .height();
+  });
 }
 
 void TListWrapDialog::FormShow(const TListDetection& detection) {
@@ -97,6 +105,23 @@ void TListWrapDialog::FormShow(const TListDetection& detection) {
     InitScrollBar1();
     ListBulletLabel->setText(widestBullet_);
     move(CentredOn(ScreenRect(), frameGeometry().size()));
+    KeepOnScreen();
+  });
+}
+
+// Only a shown form has its frame, whose bottom edge the rule is about.
+void TListWrapDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Guard(ContextName("FormShow"), Mode::Final, [&] { KeepOnScreen(); });
+}
+
+// A form taller than the room below its top moves up until its bottom edge is
+// at the bottom of the screen, so that Yes and No can be reached.
+void TListWrapDialog::KeepOnScreen() {
+  Guard(ContextName("KeepOnScreen"), Mode::Propagate, [&] {
+    const int below = frameGeometry().bottom() - ScreenRect().bottom();
+    if (below > 0)
+      move(x(), y() - below);
   });
 }
 
@@ -121,15 +146,13 @@ void TListWrapDialog::IndentSampleLabel() {
   Guard(ContextName("IndentSampleLabel"), Mode::Propagate, [&] {
     const TListSample sample = IndentSample(sampleText_, SampleLabel->width(), ListItemIndent(),
                                             [this](const QString& s) { return TextWidth(s); });
-    SampleLabel->resize(SampleLabel->width(), TextHeight() * sample.Lines);
+    SampleLabel->resize(SampleLabel->width(), TextHeight(sample.Lines));
     GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
     BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(), SampleLabel->geometry().bottom() + 8);
     YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
     NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
     setFixedSize(276, NoButton->geometry().bottom() + 8);
-    const QRect screen = ScreenRect();
-    if (frameGeometry().bottom() > screen.bottom())
-      move(x(), y() - (frameGeometry().bottom() - screen.bottom()));
+    KeepOnScreen();
     sampleText_ = sample.Text;
     SampleLabel->setText(QString(sample.Text).replace(u'\r', u'\n'));
   });

@@ -40,12 +40,19 @@ public:
 private:
   void FormShow(const TListDetection& detection);
   int TextWidth(const QString& s) const;
-  int TextHeight() const;
+  // The height of that many lines of the sample as its label draws them.
+  int TextHeight(int lines) const;
   void InitScrollBar1();
   void ScrollBar1Change();
   void IndentSampleLabel();
   void BlankLineBetweenListItemsCheckBoxClick();
   void YesButtonClick();
+  void KeepOnScreen();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
 
   QGroupBox* GroupBox1;
   TTokens* stream_ = nullptr;
