@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -115,13 +116,44 @@ void TListWrapDialog::showEvent(QShowEvent* event) {
   Guard(ContextName("FormShow"), Mode::Final, [&] { KeepOnScreen(); });
 }
 
-// A form taller than the room below its top moves up until its bottom edge is
-// at the bottom of the screen, so that Yes and No can be reached.
+// The frame's height above and below the client area. Until the window
+// manager has framed the form, a title bar's height stands in for it.
+int TListWrapDialog::FrameHeight() const {
+  return Guard(ContextName("FrameHeight"), Mode::Propagate, [&] {
+    const int known = frameGeometry().height() - height();
+    return known > 0 ? known : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+  });
+}
+
+// Yes and No must always be reachable: a form taller than the screen shows
+// fewer sample lines (a window manager may keep a title bar from going above
+// the screen), and a form whose bottom edge is below the bottom of the
+// screen moves up until it is there.
 void TListWrapDialog::KeepOnScreen() {
   Guard(ContextName("KeepOnScreen"), Mode::Propagate, [&] {
-    const int below = frameGeometry().bottom() - ScreenRect().bottom();
+    const QRect screen = ScreenRect();
+    const int room = SampleLabel->height() - (height() + FrameHeight() - screen.height());
+    int lines = sampleLines_;
+    while (lines > 1 && TextHeight(lines) > room)
+      --lines;
+    if (TextHeight(lines) != SampleLabel->height())
+      LayOut(TextHeight(lines));
+    const int below = y() + FrameHeight() + height() - (screen.bottom() + 1);
     if (below > 0)
       move(x(), y() - below);
+  });
+}
+
+// Layout step of IndentSampleLabel: everything below the sample follows it.
+void TListWrapDialog::LayOut(int sampleHeight) {
+  Guard(ContextName("LayOut"), Mode::Propagate, [&] {
+    SampleLabel->resize(SampleLabel->width(), sampleHeight);
+    GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
+    BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(),
+                                            SampleLabel->geometry().bottom() + 8);
+    YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
+    NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
+    setFixedSize(276, NoButton->geometry().bottom() + 8);
   });
 }
 
@@ -146,12 +178,8 @@ void TListWrapDialog::IndentSampleLabel() {
   Guard(ContextName("IndentSampleLabel"), Mode::Propagate, [&] {
     const TListSample sample = IndentSample(sampleText_, SampleLabel->width(), ListItemIndent(),
                                             [this](const QString& s) { return TextWidth(s); });
-    SampleLabel->resize(SampleLabel->width(), TextHeight(sample.Lines));
-    GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
-    BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(), SampleLabel->geometry().bottom() + 8);
-    YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
-    NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
-    setFixedSize(276, NoButton->geometry().bottom() + 8);
+    sampleLines_ = sample.Lines;
+    LayOut(TextHeight(sample.Lines));
     KeepOnScreen();
     sampleText_ = sample.Text;
     SampleLabel->setText(QString(sample.Text).replace(u'\r', u'\n'));

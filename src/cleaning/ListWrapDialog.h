@@ -48,6 +48,8 @@ private:
   void BlankLineBetweenListItemsCheckBoxClick();
   void YesButtonClick();
   void KeepOnScreen();
+  int FrameHeight() const;
+  void LayOut(int sampleHeight);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -60,4 +62,5 @@ private:
   QFont paneFont_;
   QString widestBullet_;
   QString sampleText_;  // the sample as last re-flowed, lines ended by CR
+  int sampleLines_ = 1;
 };

@@ -89,7 +89,8 @@ private Q_SLOTS:
     });
   }
 
-  // A form taller than the screen shows its bottom edge, Yes and No with it.
+  // A form that would be taller than the screen gives up sample lines and
+  // shows its bottom edge, Yes and No with it.
   void buttonsStayOnScreen_data() {
     QTest::addColumn<int>("points");
     QTest::newRow("8 pt") << 8;
@@ -104,7 +105,9 @@ private Q_SLOTS:
         const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
         QVERIFY2(screen.contains(onScreen), qPrintable(button->text()));
       }
-      QVERIFY(dialog.frameGeometry().bottom() <= screen.bottom());
+      // The whole form fits: a window manager may keep its title bar from
+      // going above the screen.
+      QVERIFY(screen.contains(dialog.frameGeometry()));
       // Moving the scroll bar lays the form out again under the same rule.
       dialog.ScrollBar1->setValue(dialog.ScrollBar1->value() == 0 ? 20 : 0);
       QVERIFY(screen.contains(QRect(dialog.NoButton->mapToGlobal(QPoint(0, 0)), dialog.NoButton->size())));
