@@ -2,8 +2,9 @@
 // Permissions do not stop root, and CI runs the tests as root. A test of what
 // a refused permission does runs the code under test through
 // AsUnprivilegedUser: as root, in a child process that has dropped to the user
-// "nobody", after the test's folder has been handed to that user; as anyone
-// else, in place. POSIX only, as permission bits are.
+// "nobody", after the test's folder has been handed to that user (its parents
+// must let that user through, as /tmp does); as anyone else, in place. POSIX
+// only, as permission bits are.
 
 #include <QDirIterator>
 #include <QFile>
