@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev
-          zipcmp zipmerge ziptool xvfb xauth fonts-liberation fonts-dejavu-core
-          unzip imagemagick par python3)
+# What the build and the tests use: the compiler, CMake and Ninja, Qt (its
+# Widgets, PrintSupport and Test modules), Liberation fonts (the UI face, and
+# Liberation Mono behind the pane's default "Courier New") and DejaVu Sans
+# (the tests' variable-pitch face).
+PACKAGES=(build-essential cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_missing() {
@@ -23,23 +25,25 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Warnings stop the test command only: a newer compiler's new warnings must
+# not keep a user from building the editor.
 build() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DQUILLSWEEP_WERROR=ON "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
   cmake --build "$BUILD_DIR"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    build -DQUILLSWEEP_WERROR=OFF
     exec "$BUILD_DIR/bin/Quillsweep.exe" "${@:2}"
     ;;
   test)
     install_missing
-    build
+    build -DQUILLSWEEP_WERROR=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure
     # The engines must also build and pass without Qt Widgets.
-    BUILD_DIR="$BUILD_DIR-engine" build -DQUILLSWEEP_ENGINE_ONLY=ON
+    BUILD_DIR="$BUILD_DIR-engine" build -DQUILLSWEEP_WERROR=ON -DQUILLSWEEP_ENGINE_ONLY=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR-engine" --output-on-failure
     ;;
   *)

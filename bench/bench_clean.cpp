@@ -1,4 +1,5 @@
-// Times "All selected items" with the default check boxes on one file:
+// Times "All selected items" with the default check boxes on one file (or
+// "Carriage returns" alone, with --carriage-returns):
 // decoding the file's bytes, splitting, stripping and joining. Prints one
 // row: megabytes, seconds, megabytes per second, and the processor seconds,
 // which other work on a busy machine disturbs less than the clock's.
@@ -14,8 +15,9 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_clean FILE\n");
+  const bool joinOnly = argc == 3 && qstrcmp(argv[2], "--carriage-returns") == 0;
+  if (argc != 2 && !joinOnly) {
+    std::fprintf(stderr, "usage: bench_clean FILE [--carriage-returns]\n");
     return 2;
   }
   return Guard(TContextName("bench_clean.", "main"), Mode::Final, [&] {
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
     timer.start();
     const std::clock_t cpuStart = std::clock();
     const TTextFile text = DecodeText(bytes);
-    const QString cleaned = JoinLines(ApplyStripOps(SelectedStripOps({}), SplitLines(text.text)));
+    const QList<TStripOp> ops = joinOnly ? QList<TStripOp>{TStripOp::CarriageReturns} : SelectedStripOps({});
+    const QString cleaned = JoinLines(ApplyStripOps(ops, SplitLines(text.text)));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 

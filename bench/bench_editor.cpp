@@ -1,9 +1,11 @@
 // Times the editor's own paths on one file, in a real (offscreen) main
 // window: loading the text, a mouse click in the pane (its undo snapshot
-// and everything else it sets off), "All selected items" and the Word Wrap
-// panel's Apply, each from the click to the text back in the pane, undo
-// snapshot included. A List Detected question is answered No at once.
-// Prints megabytes, then seconds (and megabytes per second) of each path.
+// and everything else it sets off), "All selected items", "Carriage returns"
+// (which leaves one long line; a repaint of the pane is timed after it) and
+// the Word Wrap panel's Apply, each from the click to the text back in the
+// pane, undo snapshot included. A List Detected question is answered No at
+// once. Prints megabytes, then seconds (and megabytes per second) of each
+// path.
 #include "EditPane.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -69,10 +72,17 @@ int main(int argc, char** argv) {
   const double click = Seconds([&] { Click(window.EditPane->viewport()); });
   const double clean = Seconds([&] { window.AllSelectedItemsButton->click(); });
   document.SetText(file.text);
+  const double joined = Seconds([&] { window.RCRButton->click(); });
+  // One repaint of the pane showing the joined line, as each blink of the
+  // caret asks for: the slowest repaint of three.
+  double paint = 0;
+  for (int i = 0; i < 3; ++i)
+    paint = std::max(paint, Seconds([&] { (void)window.EditPane->viewport()->grab(); }));
+  document.SetText(file.text);
   const double wrap = Seconds([&] { window.ApplyWordWrapButton->click(); });
-  std::printf("%8s %10s %10s %10s %10s %10s %10s\n", "MB", "load s", "click ms", "clean s", "MB/s", "wrap s",
-              "MB/s");
-  std::printf("%8.1f %10.3f %10.2f %10.3f %10.1f %10.3f %10.1f\n", megabytes, load, click * 1000, clean,
-              megabytes / clean, wrap, megabytes / wrap);
+  std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s\n", "MB", "load s", "click ms", "clean s", "MB/s",
+              "join s", "paint s", "wrap s", "MB/s");
+  std::printf("%8.1f %10.3f %10.2f %10.3f %10.1f %10.3f %10.3f %10.3f %10.1f\n", megabytes, load, click * 1000, clean,
+              megabytes / clean, joined, paint, wrap, megabytes / wrap);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -83,8 +84,16 @@ int TListWrapDialog::TextWidth(const QString& s) const {
                [&] { return QFontMetrics(paneFont_).horizontalAdvance(s); });
 }
 
-int TListWrapDialog::TextHeight() const {
-  return Guard(ContextName("TextHeight"), Mode::Propagate, [&] { return QFontMetrics(paneFont_).lineSpacing(); });
+// The label sets its lines further apart than the font's line spacing says
+// (13 pixels against 12 for the default font), so the height is the one the
+// label's own text layout gives for that many lines.
+int TListWrapDialog::TextHeight(int lines) const {
+  return Guard(ContextName("TextHeight"), Mode::Propagate, [&] {
+    const QString text = QStringList(qMax(1, lines), QStringLiteral("X")).join(u'\n');
+    return QFontMetrics(SampleLabel->font())
+        .boundingRect(QRect(0, 0, SampleLabel->width(), QWIDGETSIZE_MAX), int(SampleLabel->alignment()), text)
+        .height();
+  });
 }
 
 void TListWrapDialog::FormShow(const TListDetection& detection) {
@@ -97,6 +106,54 @@ void TListWrapDialog::FormShow(const TListDetection& detection) {
     InitScrollBar1();
     ListBulletLabel->setText(widestBullet_);
     move(CentredOn(ScreenRect(), frameGeometry().size()));
+    KeepOnScreen();
+  });
+}
+
+// Only a shown form has its frame, whose bottom edge the rule is about.
+void TListWrapDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Guard(ContextName("FormShow"), Mode::Final, [&] { KeepOnScreen(); });
+}
+
+// The frame's height above and below the client area. Until the window
+// manager has framed the form, a title bar's height stands in for it.
+int TListWrapDialog::FrameHeight() const {
+  return Guard(ContextName("FrameHeight"), Mode::Propagate, [&] {
+    const int known = frameGeometry().height() - height();
+    return known > 0 ? known : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+  });
+}
+
+// Yes and No must always be reachable: a form taller than the screen shows
+// fewer sample lines (a window manager may keep a title bar from going above
+// the screen), and a form whose bottom edge is below the bottom of the
+// screen moves up until it is there.
+void TListWrapDialog::KeepOnScreen() {
+  Guard(ContextName("KeepOnScreen"), Mode::Propagate, [&] {
+    const QRect screen = ScreenRect();
+    const int room = SampleLabel->height() - (height() + FrameHeight() - screen.height());
+    int lines = sampleLines_;
+    while (lines > 1 && TextHeight(lines) > room)
+      --lines;
+    if (TextHeight(lines) != SampleLabel->height())
+      LayOut(TextHeight(lines));
+    const int below = y() + FrameHeight() + height() - (screen.bottom() + 1);
+    if (below > 0)
+      move(x(), y() - below);
+  });
+}
+
+// Layout step of IndentSampleLabel: everything below the sample follows it.
+void TListWrapDialog::LayOut(int sampleHeight) {
+  Guard(ContextName("LayOut"), Mode::Propagate, [&] {
+    SampleLabel->resize(SampleLabel->width(), sampleHeight);
+    GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
+    BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(),
+                                            SampleLabel->geometry().bottom() + 8);
+    YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
+    NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
+    setFixedSize(276, NoButton->geometry().bottom() + 8);
   });
 }
 
@@ -121,15 +178,9 @@ void TListWrapDialog::IndentSampleLabel() {
   Guard(ContextName("IndentSampleLabel"), Mode::Propagate, [&] {
     const TListSample sample = IndentSample(sampleText_, SampleLabel->width(), ListItemIndent(),
                                             [this](const QString& s) { return TextWidth(s); });
-    SampleLabel->resize(SampleLabel->width(), TextHeight() * sample.Lines);
-    GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
-    BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(), SampleLabel->geometry().bottom() + 8);
-    YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
-    NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
-    setFixedSize(276, NoButton->geometry().bottom() + 8);
-    const QRect screen = ScreenRect();
-    if (frameGeometry().bottom() > screen.bottom())
-      move(x(), y() - (frameGeometry().bottom() - screen.bottom()));
+    sampleLines_ = sample.Lines;
+    LayOut(TextHeight(sample.Lines));
+    KeepOnScreen();
     sampleText_ = sample.Text;
     SampleLabel->setText(QString(sample.Text).replace(u'\r', u'\n'));
   });

@@ -40,12 +40,21 @@ public:
 private:
   void FormShow(const TListDetection& detection);
   int TextWidth(const QString& s) const;
-  int TextHeight() const;
+  // The height of that many lines of the sample as its label draws them.
+  int TextHeight(int lines) const;
   void InitScrollBar1();
   void ScrollBar1Change();
   void IndentSampleLabel();
   void BlankLineBetweenListItemsCheckBoxClick();
   void YesButtonClick();
+  void KeepOnScreen();
+  int FrameHeight() const;
+  void LayOut(int sampleHeight);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
 
   QGroupBox* GroupBox1;
   TTokens* stream_ = nullptr;
@@ -53,4 +62,5 @@ private:
   QFont paneFont_;
   QString widestBullet_;
   QString sampleText_;  // the sample as last re-flowed, lines ended by CR
+  int sampleLines_ = 1;
 };

@@ -80,11 +80,17 @@ void TMainWindow::SaveFile(const QString& fileName) {
 // strike-out, and stored at once.
 void TMainWindow::Font1Click() {
   Guard(ContextName("Font1Click"), Mode::Final, [&] {
+    // The dialog lists real faces only, so it is preset with the face the
+    // pane shows, not with a name that only an alias resolves.
+    QFont shown = EditPane->font();
+    shown.setFamilies({QFontInfo(shown).family()});
     bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, EditPane->font(), this, QStringLiteral("Font"));
+    QFont font = QFontDialog::getFont(&ok, shown, this, QStringLiteral("Font"));
     if (!ok)
       return;
     Settings().WriteString(FontSection, QStringLiteral("Name"), font.family());
+    // A style name such as "Bold Italic" would win over the cleared flags.
+    font.setStyleName(QString());
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);

@@ -212,7 +212,9 @@ QWidget* TMainWindow::BuildIndentationPanel(QWidget* parent) {
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QRadioButton::clicked, this, &TMainWindow::GenericCheckBoxClick);
   }
-  connect(OtherCharEdit, &QLineEdit::textEdited, this, &TMainWindow::GenericCheckBoxClick);
+  // Only a finished edit gives the focus back: in the middle of typing it
+  // would send the next key into the message.
+  connect(OtherCharEdit, &QLineEdit::editingFinished, this, &TMainWindow::GenericCheckBoxClick);
 
   IndentDepthLabel =
       Place(new QLabel(QStringLiteral("Indent depth : 1 chars"), panel), "IndentDepthLabel", 6, 148, 135, 16);

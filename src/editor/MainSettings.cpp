@@ -15,6 +15,7 @@ namespace {
 
 const QString Options = QStringLiteral("Options");
 const QString Font = QStringLiteral("Font");
+constexpr int DefaultPaneFontSize = 8;
 
 }  // namespace
 
@@ -30,7 +31,9 @@ void TMainWindow::ReadPaneFont() {
   font.setItalic(Settings().ReadBool(Font, QStringLiteral("Italic"), false));
   font.setUnderline(Settings().ReadBool(Font, QStringLiteral("Underline"), false));
   font.setStrikeOut(Settings().ReadBool(Font, QStringLiteral("Strikeout"), false));
-  font.setPointSize(qMax(1, Settings().ReadInteger(Font, QStringLiteral("Size"), 8)));
+  // A size of 0 or below, written by hand, takes the default.
+  const int size = Settings().ReadInteger(Font, QStringLiteral("Size"), DefaultPaneFontSize);
+  font.setPointSize(size > 0 ? size : DefaultPaneFontSize);
   // Whole-pixel advances, so that "|" and "W" of a fixed-pitch face agree.
   font.setHintingPreference(QFont::PreferFullHinting);
   EditPane->setFont(font);

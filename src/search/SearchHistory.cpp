@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "TextModel.h"
+#include "Utf8Lossless.h"
 
 #include <QFile>
 
@@ -19,11 +20,15 @@ QStringList LoadHistory(const QString& fileName) {
       return QStringList();
     if (!file.open(QIODevice::ReadOnly))
       RaiseMessage(QStringLiteral("Unable to read ") + fileName);
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = DecodeUtf8Lossless(file.readAll());
     if (file.error() != QFileDevice::NoError)
       RaiseMessage(QStringLiteral("Unable to read ") + fileName);
-    // One entry a line, read as the editor reads its lines.
-    return SplitLines(text);
+    // One entry a line, read as the editor reads its lines; a file grown
+    // beyond the limit elsewhere is held to it from now on.
+    QStringList entries = SplitLines(text);
+    if (entries.size() > MaxHistoryEntries)
+      entries.resize(MaxHistoryEntries);
+    return entries;
   });
 }
 
@@ -31,7 +36,7 @@ void SaveHistory(const QString& fileName, const QStringList& entries) {
   Guard(ContextName("SaveHistory"), Mode::Propagate, [&] {
     QByteArray bytes;
     for (const QString& entry : entries)
-      bytes += entry.toUtf8() + "\r\n";
+      bytes += EncodeUtf8Lossless(entry) + "\r\n";
     WriteFileAtomically(fileName, bytes);
   });
 }

@@ -8,13 +8,15 @@
 
 inline constexpr int MaxHistoryEntries = 25;
 
-// The entries of a history file. CR, LF and CR LF each end a line; a line
-// break at the end adds no entry, an empty line elsewhere is an empty entry.
+// The first 25 entries of a history file. CR, LF and CR LF each end a line;
+// a line break at the end adds no entry, an empty line elsewhere is an empty
+// entry. Bytes that are not UTF-8 are kept (Utf8Lossless.h), so a save
+// writes them back unchanged.
 // A missing file is an empty history; a file that cannot be read raises
 // "Unable to read " + its name.
 QStringList LoadHistory(const QString& fileName);
 
-// Writes the entries (UTF-8, CR LF after each), atomically; raises
+// Writes the entries (UTF-8, kept bytes as read, CR LF after each), atomically; raises
 // "Unable to write to " + the file's name when the file cannot be written.
 void SaveHistory(const QString& fileName, const QStringList& entries);
 

@@ -4,6 +4,7 @@
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
 #include "TextModel.h"
+#include "Utf8Lossless.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -85,7 +86,7 @@ void TSysErrLogLines::Init() {
     if (file.exists()) {
       if (!file.open(QIODevice::ReadOnly))
         RaiseMessage(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
-      lines_ = SplitLines(QString::fromUtf8(file.readAll()), TNul::IsCharacter);
+      lines_ = SplitLines(DecodeUtf8Lossless(file.readAll()), TNul::IsCharacter);
     }
     Changed();
     loading_ = false;
@@ -183,7 +184,7 @@ void TSysErrLogLines::Save() {
     QString text;
     for (const QString& line : lines_)
       text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = EncodeUtf8Lossless(text);
     try {
       WriteFileAtomically(FileName(), bytes);
       return;

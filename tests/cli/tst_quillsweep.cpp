@@ -43,6 +43,7 @@ class TestQuillsweep : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // The filter's output for an input and options; nothing on standard error.
   void operations_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -83,8 +84,30 @@ private Q_SLOTS:
         << QByteArray("Take along: \n1.  passport and \n  the printed \n  tickets \n2.  charger \n10. maps \n");
     QTest::newRow("nothing to do but the line view") << QStringList() << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
     QTest::newRow("empty input") << QStringList{"--wrap=65"} << QByteArray() << QByteArray();
-    QTest::newRow("standard input named -") << QStringList{"--wrap=20", "-"} << QByteArray("a  b\n")
-                                            << QByteArray("a b \n");
+    QTest::newRow("standard input named -")
+        << QStringList{"--wrap=20", "-"} << QByteArray("a  b\n") << QByteArray("a b \n");
+    // The output keeps the input's line ends and encoding.
+    QTest::newRow("line ends: CR LF as the first break")
+        << QStringList() << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("line ends: LF as the first break")
+        << QStringList() << QByteArray("a\nb\r\nc") << QByteArray("a\nb\nc\n");
+    QTest::newRow("line ends: lone CR as the first break")
+        << QStringList() << QByteArray("a\rb\r\n") << QByteArray("a\rb\r");
+    QTest::newRow("line ends: no break at all") << QStringList() << QByteArray("a") << QByteArray("a\n");
+    QTest::newRow("line ends: forced CR LF")
+        << QStringList{"--crlf"} << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("line ends: forced LF") << QStringList{"--lf"} << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
+    QTest::newRow("encoding: Latin-1 stays Latin-1")
+        << QStringList{"--wrap=20"} << QByteArray("caf\xe9  cr\xe8me\r\nbr\xfbl\xe9""e\r\n")
+        << QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9""e \r\n");
+    QTest::newRow("encoding: UTF-8 stays UTF-8")
+        << QStringList{"--wrap=20"} << QByteArray("caf\xc3\xa9  cr\xc3\xa8me\n")
+        << QByteArray("caf\xc3\xa9 cr\xc3\xa8me \n");
+    QTest::newRow("encoding: Latin-1 unchanged byte for byte")
+        << QStringList() << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n") << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n");
+    QTest::newRow("encoding: Latin-1 gaining a character it cannot hold")
+        << QStringList{"--indent=\u20ac", "--no-blank-line"} << QByteArray("caf\xe9\n")
+        << QByteArray("\xe2\x82\xac caf\xc3\xa9 \n");
   }
   void operations() {
     QFETCH(QStringList, arguments);
@@ -103,48 +126,7 @@ private Q_SLOTS:
     QCOMPARE(run.out, Fixture("quoted.expected"));
   }
 
-  void lineEnds_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("CR LF as the first break") << QStringList() << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\r\nc\r\n");
-    QTest::newRow("LF as the first break") << QStringList() << QByteArray("a\nb\r\nc") << QByteArray("a\nb\nc\n");
-    QTest::newRow("lone CR as the first break") << QStringList() << QByteArray("a\rb\r\n") << QByteArray("a\rb\r");
-    QTest::newRow("no break at all") << QStringList() << QByteArray("a") << QByteArray("a\n");
-    QTest::newRow("forced CR LF") << QStringList{"--crlf"} << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("forced LF") << QStringList{"--lf"} << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
-  }
-  void lineEnds() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, expected);
-    const TRun run = Run(arguments, input);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, expected);
-  }
 
-  void encodings_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("Latin-1 stays Latin-1") << QStringList{"--wrap=20"} << QByteArray("caf\xe9  cr\xe8me\r\nbr\xfbl\xe9""e\r\n")
-                                           << QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9""e \r\n");
-    QTest::newRow("UTF-8 stays UTF-8") << QStringList{"--wrap=20"} << QByteArray("caf\xc3\xa9  cr\xc3\xa8me\n")
-                                       << QByteArray("caf\xc3\xa9 cr\xc3\xa8me \n");
-    QTest::newRow("Latin-1 unchanged byte for byte") << QStringList() << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n")
-                                                     << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n");
-    QTest::newRow("Latin-1 gaining a character it cannot hold")
-        << QStringList{"--indent=\u20ac", "--no-blank-line"} << QByteArray("caf\xe9\n")
-        << QByteArray("\xe2\x82\xac caf\xc3\xa9 \n");
-  }
-  void encodings() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, expected);
-    const TRun run = Run(arguments, input);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, expected);
-  }
 
   void nulEndsTheTextWithAWarning() {
     const TRun run = Run({"--wrap=20"}, QByteArray("a b\nc\0d e\n", 10));

@@ -27,11 +27,42 @@ private Q_SLOTS:
     QTest::newRow("an empty line in the middle") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QStringList{QString("caf\u00E9")};
+    QTest::newRow("a leading U+FEFF is part of the entry")
+        << QByteArray("\xef\xbb\xbfx\r\ny\r\n") << QStringList{QStringLiteral(u"\uFEFFx"), "y"};
+    QByteArray many;
+    QStringList first25;
+    for (int i = 0; i < 100000; ++i) {
+      many += QByteArray::number(i) + "\r\n";
+      if (i < MaxHistoryEntries)
+        first25 << QString::number(i);
+    }
+    QTest::newRow("100,000 entries are cut to 25") << many << first25;
   }
   void load() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
     QCOMPARE(LoadHistory(WriteFile(bytes)), expected);
+  }
+
+  // A save after a load writes back the bytes that were read, whatever they are.
+  void saveKeepsTheBytesItLoaded_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("U+FEFF first") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx\r\n");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9\r\nna\xefve\r\n");
+    QTest::newRow("bytes never valid in UTF-8") << QByteArray("\xff\xfe\xc0\xaf\r\n");
+    QTest::newRow("cut-off sequence") << QByteArray("\xe2\x82\r\n\xf0\x9f\x98\r\n");
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80\xed\xb2\x80\r\n");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80\r\n");
+    QTest::newRow("valid text among them") << QByteArray("\xe2\x82\xac \x80 \xf0\x9f\x98\x80\r\n");
+  }
+  void saveKeepsTheBytesItLoaded() {
+    QFETCH(QByteArray, bytes);
+    const QString name = WriteFile(bytes);
+    for (int save = 0; save < 2; ++save)
+      SaveHistory(name, LoadHistory(name));
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
   }
 
   void missingFileIsEmpty() { QCOMPARE(LoadHistory(dir.filePath("none.txt")), QStringList()); }

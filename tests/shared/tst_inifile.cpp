@@ -1,5 +1,6 @@
 #include "ExceptionUnit.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "IniFile.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <limits>
 
-#include <unistd.h>
 
 namespace {
 
@@ -179,37 +179,46 @@ private Q_SLOTS:
     QCOMPARE(Contents(path), QByteArray("[Options]\r\nWrapColumn=100\r\nIndentDepth=4\r\n"));
   }
 
+  // The message says why: no folder there, or one that cannot be written.
+  void refusedWriteRaises_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("read-only folder") << true << "the folder is not writable";
+    QTest::newRow("a file where the folder should be") << false << "the folder does not exist";
+  }
   void refusedWriteRaises() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, why);
     QString target = path;
-    if (geteuid() == 0) {
-      // Permissions do not stop root: make the parent a plain file instead.
-      SetContents(dir.filePath("NotADir"), "x");
-      target = dir.filePath("NotADir/Quillsweep.ini");
-    } else {
+    if (readOnly) {
       SetContents(path, "[Options]\r\nA=1\r\n");
       QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+      SetContents(dir.filePath("NotADir"), "x");
+      target = dir.filePath("NotADir/Quillsweep.ini");
     }
-    TIniFile ini(target);
-    const QStringList lines = RaisedLines([&] { ini.WriteInteger("Options", "WrapColumn", 65); });
+    const QStringList lines = AsUnprivilegedUser(dir.path(), [&] {
+      TIniFile ini(target);
+      return RaisedLines([&] { ini.WriteInteger("Options", "WrapColumn", 65); });
+    });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // The message says why: no folder there, or one that cannot be written.
-    const QString why = geteuid() == 0 ? "the folder does not exist" : "the folder is not writable";
     QCOMPARE(lines, QStringList({"TIniFile.WriteInteger", "AtomicFile.WriteFileAtomically",
                                  "Unable to write to " + target + ": " + why}));
-    if (geteuid() != 0)
+    if (readOnly)
       QCOMPARE(Contents(path), QByteArray("[Options]\r\nA=1\r\n"));
   }
 
   void unreadableFileIsNeitherReadNorReplaced() {
-    if (geteuid() == 0)
-      QSKIP("permissions do not stop root");
     SetContents(path, "[Options]\r\nWrapColumn=80\r\n");
     QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-    TIniFile ini(path);
-    QCOMPARE(ini.ReadInteger("Options", "WrapColumn", 65), 65);
-    const QStringList lines = RaisedLines([&] { ini.WriteInteger("Options", "IndentDepth", 2); });
+    const QStringList seen = AsUnprivilegedUser(dir.path(), [&] {
+      TIniFile ini(path);
+      const int read = ini.ReadInteger("Options", "WrapColumn", 65);
+      return QStringList{QString::number(read)} +
+             RaisedLines([&] { ini.WriteInteger("Options", "IndentDepth", 2); });
+    });
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(lines, QStringList({"TIniFile.WriteInteger", "Unable to write to " + path}));
+    QCOMPARE(seen, QStringList({"65", "TIniFile.WriteInteger", "Unable to write to " + path}));
     QCOMPARE(Contents(path), QByteArray("[Options]\r\nWrapColumn=80\r\n"));
   }
 

@@ -1,14 +1,12 @@
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
 #include "SysErrLogLines.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -20,15 +18,6 @@ QString Stamp(int second) { return QStringLiteral("01/02/2026 10:00:%1 ").arg(se
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-// Read-only directories stop neither root nor Windows from writing.
-bool DirPermissionsBind() {
-#ifdef Q_OS_UNIX
-  return geteuid() != 0;
-#else
-  return false;
-#endif
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -213,6 +202,20 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(log.FileName()), QByteArray("one\ntwo\rthree\r\nfour"));  // loading saves nothing
   }
 
+  // Stray bytes in the log are written back as they were, not as U+FFFD,
+  // so the file does not grow at every save.
+  void strayBytesSurviveEverySave() {
+    const QByteArray old = "01/01/2026 09:00:00 A.Click\r\n" + Indent.toUtf8() + "caf\xe9 \xff\xc3\r\n\r\n";
+    WriteFile(HomeDirFileName("Errors.txt"), old);
+    TSysErrLogLines log;
+    log.Init();
+    log.Add(Stamp(1) + "B.Click\r\nboom");
+    log.Add(Stamp(2) + "C.Click\r\nbang");
+    const QByteArray saved = ReadFile(log.FileName());
+    QVERIFY2(saved.startsWith(old), saved.constData());
+    QCOMPARE(saved.size(), old.size() + (Stamp(1) + "B.Click\r\n" + Indent + "boom\r\n\r\n").size() * 2);
+  }
+
   void saveFailure_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::newRow("missing directory") << false;
@@ -222,22 +225,22 @@ private Q_SLOTS:
     QFETCH(bool, readOnly);
     const QString dir = home.filePath(readOnly ? "locked" : "missing");
     if (readOnly) {
-      if (!DirPermissionsBind())
-        QSKIP("directory permissions do not bind here");
       QVERIFY(QDir().mkpath(dir));
       QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
     }
     SetHomeDir(dir);
-    TSysErrLogLines log;
-    QStringList shown;
-    log.SetSaveFailedHandler([&](const QString& message) { shown << message; });
-    log.Add(Stamp(1) + "A.Click\r\nboom");
-    QCOMPARE(shown, QStringList({"Error writing to " + QDir::toNativeSeparators(dir + "/Errors.txt") +
-                                 "\rSome other program has claimed exclusive access to this file."}));
-    QCOMPARE(log.Lines().size(), 3);
-    QVERIFY(!log.Busy());
+    const QStringList seen = AsUnprivilegedUser(home.path(), [&] {
+      TSysErrLogLines log;
+      QStringList shown;
+      log.SetSaveFailedHandler([&](const QString& message) { shown << message; });
+      log.Add(Stamp(1) + "A.Click\r\nboom");
+      return shown << QString::number(log.Lines().size()) << (log.Busy() ? "busy" : "idle");
+    });
     if (readOnly)
       QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(seen, QStringList({"Error writing to " + QDir::toNativeSeparators(dir + "/Errors.txt") +
+                                    "\rSome other program has claimed exclusive access to this file.",
+                                "3", "idle"}));
   }
 
   void unreadableFileStopsSavingForTheRun() {

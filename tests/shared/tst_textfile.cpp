@@ -1,12 +1,12 @@
 #include "ExceptionUnit.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "TextFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -95,19 +95,15 @@ private Q_SLOTS:
   }
 
   void unreadableFile() {
-    QString path = dir.filePath("locked.txt");
-    if (geteuid() == 0) {
-#ifdef Q_OS_LINUX
-      path = QStringLiteral("/proc/self/mem");  // opens, but reading at offset 0 fails, even for root
-#else
-      QSKIP("permissions do not stop root");
-#endif
-    } else {
-      SetContents(path, "secret");
-      QVERIFY(QFile::setPermissions(path, {}));
-    }
-    QVERIFY(RaisedMessage([&] { ReadTextFile(path); }).startsWith("Unable to "));
-    QVERIFY(RaisedMessage([&] { ReadTextFile(path); }).contains(path));
+    const QString path = dir.filePath("locked.txt");
+    SetContents(path, "secret");
+    QVERIFY(QFile::setPermissions(path, {}));
+    const QStringList seen = AsUnprivilegedUser(dir.path(), [&] {
+      return QStringList{RaisedMessage([&] { ReadTextFile(path); })};
+    });
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].startsWith("Unable to ") && seen[0].contains(path), qPrintable(seen[0]));
   }
 
   void writeFailuresNameTheFile() {
@@ -118,16 +114,25 @@ private Q_SLOTS:
              dir.path() + " is a directory, not a file");
   }
 
-  void writableFileInReadOnlyDirectory() {
-    if (geteuid() == 0)
-      QSKIP("permissions do not stop root");
+  // The file cannot be replaced in one rename: the save is refused with the
+  // reason, and the file keeps every byte.
+  void readOnlyFolderRefusesTheSave() {
     QTemporaryDir locked;
     const QString path = locked.filePath("message.txt");
     SetContents(path, "old\r\n");
     QVERIFY(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
-    WriteTextFile(path, "new\r\n", TTextEncoding::Utf8);
+    const QStringList seen = AsUnprivilegedUser(locked.path(), [&] {
+      return QStringList{RaisedMessage([&] { WriteTextFile(path, "new\r\n", TTextEncoding::Utf8); })};
+    });
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(Contents(path), QByteArray("new\r\n"));
+    QCOMPARE(seen, QStringList{"Unable to write to " + path + ": the folder is not writable"});
+    QCOMPARE(Contents(path), QByteArray("old\r\n"));
+  }
+
+  // A file that cannot be read fails the test instead of reading as empty.
+  void contentsFailsOnAReadError() {
+    QEXPECT_FAIL("", "a folder cannot be read as a file", Continue);
+    Contents(dir.path());
   }
 };
 

@@ -9,9 +9,18 @@
 
 #include <functional>
 
+// The file's bytes. A file that cannot be read fails the running test, so
+// that an empty result always means an empty file.
 inline QByteArray Contents(const QString& path) {
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    QTest::qFail(qPrintable("cannot read " + path + ": " + file.errorString()), __FILE__, __LINE__);
+    return QByteArrayLiteral("<unreadable>");
+  }
+  return bytes;
 }
 
 inline void SetContents(const QString& path, const QByteArray& bytes) {
