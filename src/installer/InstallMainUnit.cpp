@@ -17,6 +17,7 @@
 #include "ZipArchive.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
+
+#include <limits>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,17 +79,35 @@ TMainForm::TMainForm(const QString& ownPath) : ownPath_(ownPath) {
   connect(InstallButton, &QPushButton::clicked, this, &TMainForm::InstallButtonClick);
 }
 
+// The label's hint shows at once and stays until the pointer leaves, so the
+// user learns that the directory can be changed.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ProgDirLabel && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  if (watched != ProgDirLabel)
+    return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+  case QEvent::MouseButtonRelease:
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      break;
     ProgDirLabelClick();
     return true;
+  case QEvent::Enter:
+    QToolTip::showText(QCursor::pos(), ProgDirLabel->toolTip(), ProgDirLabel, {}, std::numeric_limits<int>::max());
+    return true;
+  case QEvent::Leave:
+    QToolTip::hideText();
+    return true;
+  case QEvent::ToolTip:
+    return true;
+  default:
+    break;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 // The start-up runs once the form is on screen, since it may open dialogs.
 void TMainForm::showEvent(QShowEvent* event) {
+  if (!shown_)
+    move(CentredOn(ScreenRect(), frameGeometry().size()));
   QWidget::showEvent(event);
   if (shown_)
     return;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -49,8 +51,12 @@ void TInstallProgressWindow::Show() {
     Label2->clear();
     move(CentredOn(ScreenRect(), frameGeometry().size()));
     show();
-    // Let the window reach the screen before extraction holds the thread.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Repaints draw only on a window the display has exposed; extraction
+    // holds the thread from now on, so wait for that here (briefly).
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 2000)
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
   });
 }
 
