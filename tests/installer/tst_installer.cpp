@@ -301,24 +301,19 @@ private Q_SLOTS:
     QVERIFY(!installer.searchResults.OkButton->isEnabled());
   }
 
-  void directoryChoiceAndWidth_data() {
+  void directoryChoice_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("wide");
-    QTest::newRow("root refused") << "/" << "Root directory not allowed" << false;
-    QTest::newRow("short: 250 pixels") << "/q" << "" << false;
-    const QString part = "/" + QString(60, 'w');
-    QTest::newRow("long: screen width less 32") << part + part + part + part + part << "" << true;
+    QTest::newRow("root refused") << "/" << "Root directory not allowed";
+    QTest::newRow("missing directory made with its parents") << temp.filePath("choice/new/sub") << "";
   }
-  void directoryChoiceAndWidth() {
+  void directoryChoice() {
     QFETCH(QString, chosen);
     QFETCH(QString, message);
-    QFETCH(bool, wide);
     TInstaller installer(installProgram);
     Start(installer);
     const QString before = installer.form.ProgDirLabel->text();
     QString shown;
-    const QString dir = chosen == "/" ? chosen : temp.filePath("choice") + chosen;
     DrivingModals(
         [&](QWidget* modal) {
           if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -326,14 +321,29 @@ private Q_SLOTS:
             box->accept();
           }
         },
-        [&] { installer.form.ChooseDirectory(dir); });
+        [&] { installer.form.ChooseDirectory(chosen); });
     QCOMPARE(shown, message);
-    QCOMPARE(installer.form.ProgDirLabel->text(), message.isEmpty() ? dir : before);
-    if (message.isEmpty()) {
-      QVERIFY(QFileInfo(dir).isDir());
-      QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
-      QVERIFY(qAbs(installer.form.InstallButton->geometry().center().x() - installer.form.width() / 2) <= 1);
-    }
+    QCOMPARE(installer.form.ProgDirLabel->text(), message.isEmpty() ? chosen : before);
+    QCOMPARE(QFileInfo(chosen).isDir(), true);
+  }
+
+  // The form is as wide as the directory needs, from 250 pixels up to the
+  // screen width less 32, with its controls centred.
+  void width_data() {
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("short: 250 pixels") << "/q" << false;
+    QTest::newRow("long: screen width less 32") << "/" + QString(400, 'w') << true;
+  }
+  void width() {
+    QFETCH(QString, directory);
+    QFETCH(bool, wide);
+    TInstaller installer(installProgram);
+    Start(installer);
+    installer.form.UpdateProgDirLabel(directory);
+    QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
+    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1})
+      QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
   }
 
   // A hostile archive is refused in the System Error window; nothing lands
