@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <exception>
+
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -32,11 +34,19 @@ QString Quoted(const QString& name) { return QStringLiteral("\"") + name + QStri
 struct TProgressState {
   const TZipProgress* progress;
   QString name;
+  std::exception_ptr failure;  // raised again once libzip has returned
 };
 
+// Called from libzip's C code, which an exception must not cross.
 void ProgressCallback(zip_t*, double fraction, void* state) {
-  const auto* s = static_cast<TProgressState*>(state);
-  (*s->progress)(s->name, int(fraction * 100.0));
+  auto* s = static_cast<TProgressState*>(state);
+  if (s->failure)
+    return;
+  try {
+    (*s->progress)(s->name, int(fraction * 100.0));
+  } catch (...) {
+    s->failure = std::current_exception();
+  }
 }
 
 QFile::Permissions PermissionsOf(mode_t mode) {
@@ -95,11 +105,13 @@ void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const 
         zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16) != 0)
       fail(LibzipError(archive));
-    TProgressState state{&progress, storedName};
+    TProgressState state{&progress, storedName, {}};
     if (progress)
       zip_register_progress_callback_with_state(archive, 0.01, ProgressCallback, nullptr, &state);
     if (zip_close(archive) != 0)
       fail(LibzipError(archive));
+    if (state.failure)
+      std::rethrow_exception(state.failure);
     if (progress)
       progress(storedName, 100);
   });
@@ -239,17 +251,19 @@ namespace {
 // Creates the directories from `base` down to `dir`, refusing to pass through
 // a symbolic link, which could lead anywhere.
 void MakeDirsUnder(const QString& base, const QString& relativeDir, const QString& entryName) {
-  QString dir = base;
-  for (const QString& part : relativeDir.split(u'/', Qt::SkipEmptyParts)) {
-    dir = QDir(dir).filePath(part);
-    const QFileInfo info(dir);
-    if (info.isSymLink())
-      Refuse(entryName, dir + QStringLiteral(" is a symbolic link"));
-    if (info.exists() && !info.isDir())
-      Refuse(entryName, dir + QStringLiteral(" is a file, not a directory"));
-    if (!info.exists() && !QDir().mkdir(dir))
-      RaiseMessage(QStringLiteral("Unable to create directory ") + dir);
-  }
+  Guard(ContextName("MakeDirsUnder"), Mode::Propagate, [&] {
+    QString dir = base;
+    for (const QString& part : relativeDir.split(u'/', Qt::SkipEmptyParts)) {
+      dir = QDir(dir).filePath(part);
+      const QFileInfo info(dir);
+      if (info.isSymLink())
+        Refuse(entryName, dir + QStringLiteral(" is a symbolic link"));
+      if (info.exists() && !info.isDir())
+        Refuse(entryName, dir + QStringLiteral(" is a file, not a directory"));
+      if (!info.exists() && !QDir().mkdir(dir))
+        RaiseMessage(QStringLiteral("Unable to create directory ") + dir);
+    }
+  });
 }
 
 }  // namespace
@@ -270,13 +284,13 @@ void TZipReader::ExtractAll(const QString& baseDir, const TZipProgress& archiveP
         continue;
       }
       MakeDirsUnder(baseDir, QFileInfo(entry.relativePath).path(), entry.name);
-      if (itemProgress)
-        itemProgress(entry.name, 0);
-      const QByteArray bytes = Inflate(entry, done, total, archiveProgress, itemProgress);
       const QString target = QDir(baseDir).filePath(entry.relativePath);
       // The atomic writer would follow a link and write wherever it points.
       if (QFileInfo(target).isSymLink())
         Refuse(entry.name, target + QStringLiteral(" is a symbolic link"));
+      if (itemProgress)
+        itemProgress(entry.name, 0);
+      const QByteArray bytes = Inflate(entry, done, total, archiveProgress, itemProgress);
       WriteFileAtomically(target, bytes);
       if (!QFile::setPermissions(target, entry.permissions))
         RaiseMessage(QStringLiteral("Unable to set the permissions of ") + target);
