@@ -37,8 +37,6 @@ TMakeInstallProgramDialog::TMakeInstallProgramDialog(QWidget* parent) : QDialog(
 }
 
 void TMakeInstallProgramDialog::showEvent(QShowEvent* event) {
-  if (!testAttribute(Qt::WA_Moved))
-    move(CentredOn(ScreenRect(), frameGeometry().size()));
   QDialog::showEvent(event);
   FormShow();
 }
@@ -50,6 +48,8 @@ void TMakeInstallProgramDialog::done(int result) {
 
 void TMakeInstallProgramDialog::FormShow() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
+    if (!testAttribute(Qt::WA_Moved))
+      move(CentredOn(ScreenRect(), frameGeometry().size()));
     FormCascade().Push(this);
     ProgressLabel->clear();
   });

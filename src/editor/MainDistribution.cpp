@@ -11,7 +11,7 @@ void TMainWindow::MakeInstallProgramMenuItemClick() {
 }
 
 void TMainWindow::MakeShortcuts1Click() {
-  Guard(ContextName("MakeShortcuts1Click"), Mode::Propagate,
+  Guard(ContextName("MakeShortcuts1Click"), Mode::Boundary,
         [&] { CreateShortcutsDialog->ShowModal(HomeDirFileName(QStringLiteral("Quillsweep.exe"))); });
 }
 

@@ -107,7 +107,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 // The start-up runs once the form is on screen, since it may open dialogs.
 void TMainForm::showEvent(QShowEvent* event) {
   if (!shown_)
-    move(CentredOn(ScreenRect(), frameGeometry().size()));
+    Guard(ContextName("FormShow"), Mode::Final, [&] { move(CentredOn(ScreenRect(), frameGeometry().size())); });
   QWidget::showEvent(event);
   if (shown_)
     return;

@@ -38,7 +38,8 @@ TPrevInstanceDialog::TPrevInstanceDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TPrevInstanceDialog::showEvent(QShowEvent* event) {
-  move(CentredOn(ScreenRect(), frameGeometry().size()));
+  Guard(TContextName("PrevInstanceDialog.", "FormShow"), Mode::Final,
+        [&] { move(CentredOn(ScreenRect(), frameGeometry().size())); });
   QDialog::showEvent(event);
 }
 

@@ -54,10 +54,12 @@ TSearchResultsDialog::TSearchResultsDialog(TSelectDrivesDialog* selectDrives, QW
 }
 
 void TSearchResultsDialog::showEvent(QShowEvent* event) {
-  if (!testAttribute(Qt::WA_Moved))
-    move(CentredOn(ScreenRect(), frameGeometry().size()));
   QDialog::showEvent(event);
-  Guard(ContextName("FormShow"), Mode::Final, [&] { Timer1->start(); });
+  Guard(ContextName("FormShow"), Mode::Final, [&] {
+    if (!testAttribute(Qt::WA_Moved))
+      move(CentredOn(ScreenRect(), frameGeometry().size()));
+    Timer1->start();
+  });
 }
 
 QString TSearchResultsDialog::ResultLine(const QDateTime& date, const QString& path) const {

@@ -40,14 +40,14 @@ void TSelectDrivesDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void TSelectDrivesDialog::showEvent(QShowEvent* event) {
-  if (!testAttribute(Qt::WA_Moved))
-    move(CentredOn(ScreenRect(), frameGeometry().size()));
   QDialog::showEvent(event);
   FormShow();
 }
 
 void TSelectDrivesDialog::FormShow() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
+    if (!testAttribute(Qt::WA_Moved))
+      move(CentredOn(ScreenRect(), frameGeometry().size()));
     ListBox->clear();
     for (const QString& root : SearchRoots()) {
       auto* item = new QListWidgetItem(root, ListBox);

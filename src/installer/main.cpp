@@ -21,9 +21,10 @@ int main(int argc, char* argv[]) {
   TMainForm mainForm(QApplication::applicationFilePath());
   TInstallProgressWindow installProgressWindow(&mainForm);
   TSysErrorWindow sysErrorWindow(&mainForm);
+  // Before the log reads "Errors.txt", so that a failure to read it shows.
+  InstallSysErrorWindow(&sysErrorWindow);
   TSysErrorLog sysErrorLog(&mainForm);
   sysErrorWindow.SetLog(&sysErrorLog);
-  InstallSysErrorWindow(&sysErrorWindow);
   TCreateShortcutsDialog createShortcutsDialog(&mainForm);
   TPrevInstanceDialog prevInstanceDialog(&mainForm);
   TSelectDrivesDialog selectDrivesDialog(&mainForm);

@@ -41,7 +41,7 @@ TCreateShortcutsDialog::TCreateShortcutsDialog(QWidget* parent) : QDialog(parent
 }
 
 void TCreateShortcutsDialog::showEvent(QShowEvent* event) {
-  move(CentredOn(ScreenRect(), frameGeometry().size()));
+  Guard(ContextName("FormShow"), Mode::Final, [&] { move(CentredOn(ScreenRect(), frameGeometry().size())); });
   QDialog::showEvent(event);
 }
 
@@ -53,7 +53,7 @@ int TCreateShortcutsDialog::ShowModal(const QString& target) {
 }
 
 void TCreateShortcutsDialog::OKButtonClick() {
-  Guard(ContextName("OKButtonClick"), Mode::Propagate, [&] {
+  Guard(ContextName("OKButtonClick"), Mode::Boundary, [&] {
     if (CreateDesktopShortcutCheckBox->isChecked())
       WriteDesktopEntry(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), target_);
     if (CreateStartMenuShortcutCheckbox->isChecked()) {

@@ -15,8 +15,8 @@ public:
   explicit TCreateShortcutsDialog(QWidget* parent = nullptr);
 
   // Shows the dialog for `target` and returns QDialog::Accepted or Rejected.
-  // A failure to create a shortcut reaches the default error display after
-  // the dialog has closed with OK; shortcuts made before it stay.
+  // A failure to create a shortcut is shown in the default error display
+  // once the dialog has taken its OK result; shortcuts made before it stay.
   int ShowModal(const QString& target);
 
   QCheckBox* CreateStartMenuShortcutCheckbox;
