@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 # Widgets, PrintSupport and Test modules), Liberation fonts (the UI face, and
 # Liberation Mono behind the pane's default "Courier New") and DejaVu Sans
 # (the tests' variable-pitch face).
-PACKAGES=(build-essential cmake ninja-build qt6-base-dev fonts-liberation fonts-dejavu-core)
+PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool
+          fonts-liberation fonts-dejavu-core unzip python3)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_missing() {

@@ -59,8 +59,9 @@ void TMainWindow::BuildMenus() {
 
   QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
   AddMenuItem(program, QStringLiteral("&Information"), QKeySequence(), nullptr);
-  AddMenuItem(program, QStringLiteral("&Make Install Program"), QKeySequence(), nullptr);
-  AddMenuItem(program, QStringLiteral("&Make Shortcut(s)"), QKeySequence(), nullptr);
+  AddMenuItem(program, QStringLiteral("&Make Install Program"), QKeySequence(),
+              &TMainWindow::MakeInstallProgramMenuItemClick);
+  AddMenuItem(program, QStringLiteral("&Make Shortcut(s)"), QKeySequence(), &TMainWindow::MakeShortcuts1Click);
   AddMenuItem(nullptr, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), nullptr);
 
   // The pop-up shares the clipboard commands (one action, one shortcut each).

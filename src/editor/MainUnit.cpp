@@ -87,6 +87,7 @@ void TMainWindow::showEvent(QShowEvent* event) {
 
 void TMainWindow::FormShow() {
   Guard(ContextName("FormShow"), Mode::Boundary, [&] {
+    RecordLastRunDir();
     Model.ConfigRadioButtons();
     ReadiniFileOptions();
     HorzScrollCheckBoxClick();

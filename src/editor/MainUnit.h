@@ -27,6 +27,8 @@ class TEditPane;
 class TFindTextDialog;
 class TIniFile;
 class TListWrapDialog;
+class TCreateShortcutsDialog;
+class TMakeInstallProgramDialog;
 class TReplaceTextDialog;
 class TSearchDialog;
 
@@ -203,6 +205,15 @@ private:
   bool shown_ = false;
   QMenu* clipboardMenu_ = nullptr;
   QMenu* popupMenu_ = nullptr;
+
+public:
+  // Distribution: the dialogs are made at start-up after this window.
+  TCreateShortcutsDialog* CreateShortcutsDialog = nullptr;
+  TMakeInstallProgramDialog* MakeInstallProgramDialog = nullptr;
+  void MakeInstallProgramMenuItemClick();
+  void MakeShortcuts1Click();
+  // Tells the installer where the editor last ran from.
+  void RecordLastRunDir();
 
   // Find and replace.
 public:

@@ -2,9 +2,11 @@
 // their fixed order.
 #include "Application.h"
 #include "ConfirmTextReplaceUnit.h"
+#include "CreateShortcutsUnits.h"
 #include "FindTextUnit.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
+#include "MakeInstallProgramUnit.h"
 #include "ReplaceTextUnit.h"
 #include "SingleInstance.h"
 #include "SysErrLog.h"
@@ -37,8 +39,12 @@ int main(int argc, char* argv[]) {
   InstallSysErrorWindow(&sysErrorWindow);
   TSysErrorLog sysErrorLog(&mainWindow);
   sysErrorWindow.SetLog(&sysErrorLog);
+  TCreateShortcutsDialog createShortcutsDialog(&mainWindow);
+  mainWindow.CreateShortcutsDialog = &createShortcutsDialog;
   TListWrapDialog listWrapDialog(&mainWindow);
   mainWindow.ListWrapDialog = &listWrapDialog;
+  TMakeInstallProgramDialog makeInstallProgramDialog(&mainWindow);
+  mainWindow.MakeInstallProgramDialog = &makeInstallProgramDialog;
   TFindTextDialog findTextDialog(&mainWindow);
   TReplaceTextDialog replaceTextDialog(&mainWindow);
   TConfirmTextReplaceDialog confirmTextReplaceDialog(replaceTextDialog, &mainWindow);

@@ -1,0 +1,302 @@
+#include "ZipArchive.h"
+
+#include "AtomicFile.h"
+#include "ExceptionUnit.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("ZipArchive.", name); }
+
+QString LibzipError(zip_t* archive) { return QString::fromUtf8(zip_strerror(archive)); }
+
+QString LibzipError(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const QString text = QString::fromUtf8(zip_error_strerror(&error));
+  zip_error_fini(&error);
+  return text;
+}
+
+QString Quoted(const QString& name) { return QStringLiteral("\"") + name + QStringLiteral("\""); }
+
+[[noreturn]] void Refuse(const QString& name, const QString& why) {
+  RaiseMessage(QStringLiteral("Refused to extract ") + Quoted(name) + QStringLiteral(": ") + why);
+}
+
+struct TProgressState {
+  const TZipProgress* progress;
+  QString name;
+  std::exception_ptr failure;  // raised again once libzip has returned
+};
+
+// Called from libzip's C code, which an exception must not cross.
+void ProgressCallback(zip_t*, double fraction, void* state) {
+  auto* s = static_cast<TProgressState*>(state);
+  if (s->failure)
+    return;
+  try {
+    (*s->progress)(s->name, int(fraction * 100.0));
+  } catch (...) {
+    s->failure = std::current_exception();
+  }
+}
+
+QFile::Permissions PermissionsOf(mode_t mode) {
+  const std::pair<mode_t, QFile::Permission> bits[] = {
+      {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IXUSR, QFile::ExeOwner},
+      {S_IRGRP, QFile::ReadGroup}, {S_IWGRP, QFile::WriteGroup}, {S_IXGRP, QFile::ExeGroup},
+      {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}, {S_IXOTH, QFile::ExeOther}};
+  QFile::Permissions permissions;
+  for (const auto& [bit, permission] : bits)
+    if (mode & bit)
+      permissions |= permission;
+  return permissions;
+}
+
+int Percent(qint64 done, qint64 total) { return total > 0 ? int(done * 100 / total) : 100; }
+
+}  // namespace
+
+struct TZipReader::TEntry {
+  zip_uint64_t index = 0;
+  QString name;
+  QString relativePath;
+  bool directory = false;
+  QFile::Permissions permissions;
+  qint64 size = 0;
+};
+
+void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const QString& storedName,
+                   const TZipProgress& progress) {
+  Guard(ContextName("ZipSingleFile"), Mode::Propagate, [&] {
+    const QFileInfo source(sourcePath);
+    if (!source.isFile() || !source.isReadable())
+      RaiseMessage(QStringLiteral("Cannot open file ") + sourcePath + QStringLiteral(": ") +
+                   (source.exists() ? QStringLiteral("it is not a readable file") : QStringLiteral("No such file")));
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+      RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + LibzipError(code));
+    const auto fail = [&](const QString& why) {
+      zip_discard(archive);
+      RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + why);
+    };
+    zip_source_t* data = zip_source_file(archive, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!data)
+      fail(LibzipError(archive));
+    const zip_int64_t index = zip_file_add(archive, storedName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(data);
+      fail(LibzipError(archive));
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(sourcePath).constData(), &st) != 0)
+      fail(QStringLiteral("cannot read the attributes of ") + sourcePath);
+    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
+        zip_file_set_mtime(archive, zip_uint64_t(index), st.st_mtime, 0) != 0 ||
+        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16) != 0)
+      fail(LibzipError(archive));
+    TProgressState state{&progress, storedName, {}};
+    if (progress)
+      zip_register_progress_callback_with_state(archive, 0.01, ProgressCallback, nullptr, &state);
+    if (zip_close(archive) != 0)
+      fail(LibzipError(archive));
+    if (state.failure)
+      std::rethrow_exception(state.failure);
+    if (progress)
+      progress(storedName, 100);
+  });
+}
+
+QString SafeEntryPath(const QString& name) {
+  return Guard(ContextName("SafeEntryPath"), Mode::Propagate, [&] {
+    QString path = name;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/'))
+      Refuse(name, QStringLiteral("its name is an absolute path"));
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
+      Refuse(name, QStringLiteral("its name starts with a drive"));
+    QStringList parts;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+      if (part == QStringLiteral(".."))
+        Refuse(name, QStringLiteral("its name leads outside the installation directory"));
+      if (part != QStringLiteral("."))
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+      Refuse(name, QStringLiteral("its name is empty"));
+    return parts.join(u'/');
+  });
+}
+
+TZipReader::TZipReader(const QString& path) : path_(path) {
+  Guard(TContextName("TZipReader.", "Create"), Mode::Propagate, [&] {
+    int code = 0;
+    archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive_)
+      RaiseMessage(QStringLiteral("Cannot open archive ") + path + QStringLiteral(": ") + LibzipError(code));
+  });
+}
+
+TZipReader::~TZipReader() {
+  if (archive_)
+    zip_discard(archive_);
+}
+
+QStringList TZipReader::Names() const {
+  return Guard(TContextName("TZipReader.", "Names"), Mode::Propagate, [&] {
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+      names.append(QString::fromUtf8(zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS)));
+    return names;
+  });
+}
+
+QList<TZipReader::TEntry> TZipReader::CheckedEntries(qint64 maxEntrySize) const {
+  return Guard(TContextName("TZipReader.", "CheckedEntries"), Mode::Propagate, [&] {
+    QList<TEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+      TEntry entry;
+      entry.index = zip_uint64_t(i);
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive_, entry.index, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+          !(st.valid & ZIP_STAT_SIZE))
+        RaiseMessage(QStringLiteral("The archive ") + path_ + QStringLiteral(" is damaged: ") + LibzipError(archive_));
+      entry.name = QString::fromUtf8(st.name);
+      entry.relativePath = SafeEntryPath(entry.name);
+      entry.directory = entry.name.endsWith(u'/');
+      zip_uint8_t system = 0;
+      zip_uint32_t attributes = 0;
+      zip_file_get_external_attributes(archive_, entry.index, 0, &system, &attributes);
+      mode_t mode = entry.directory ? 0755 : 0644;
+      if (system == ZIP_OPSYS_UNIX && (attributes >> 16) != 0) {
+        const mode_t stored = mode_t(attributes >> 16);
+        const mode_t type = stored & S_IFMT;
+        if (type == S_IFLNK)
+          Refuse(entry.name, QStringLiteral("it is a symbolic link"));
+        if (type != 0 && type != S_IFREG && type != S_IFDIR)
+          Refuse(entry.name, QStringLiteral("it is not a regular file"));
+        entry.directory = entry.directory || type == S_IFDIR;
+        mode = stored & 0777;  // set-id and sticky bits are never restored
+      }
+      entry.permissions = PermissionsOf(mode) | QFile::ReadOwner | QFile::WriteOwner;
+      if (!entry.directory && st.size > zip_uint64_t(maxEntrySize))
+        Refuse(entry.name, QStringLiteral("it would inflate to %1 bytes, more than the %2 allowed")
+                               .arg(st.size)
+                               .arg(maxEntrySize));
+      entry.size = entry.directory ? 0 : qint64(st.size);
+      entries.append(entry);
+    }
+    return entries;
+  });
+}
+
+QByteArray TZipReader::Inflate(const TEntry& entry, qint64 doneBefore, qint64 total,
+                               const TZipProgress& archiveProgress, const TZipProgress& itemProgress) const {
+  return Guard(TContextName("TZipReader.", "Inflate"), Mode::Propagate, [&] {
+    const auto damaged = [&](const QString& why) {
+      RaiseMessage(QStringLiteral("The archive ") + path_ + QStringLiteral(" is damaged: ") + Quoted(entry.name) +
+                   QStringLiteral(": ") + why);
+    };
+    zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);
+    if (!file)
+      damaged(LibzipError(archive_));
+    QByteArray bytes;
+    bytes.reserve(entry.size);
+    char chunk[65536];
+    for (;;) {
+      // One byte more than stated is enough to catch an entry that lies.
+      const zip_int64_t want = qMin<qint64>(sizeof chunk, entry.size - bytes.size() + 1);
+      const zip_int64_t got = zip_fread(file, chunk, zip_uint64_t(want));
+      if (got < 0) {
+        const QString why = QString::fromUtf8(zip_file_strerror(file));
+        zip_fclose(file);
+        damaged(why);
+      }
+      if (got == 0)
+        break;
+      if (bytes.size() + got > entry.size) {
+        zip_fclose(file);
+        damaged(QStringLiteral("it inflates past its stated size of %1 bytes").arg(entry.size));
+      }
+      bytes.append(chunk, qsizetype(got));
+      if (itemProgress)
+        itemProgress(entry.name, Percent(bytes.size(), entry.size));
+      if (archiveProgress)
+        archiveProgress(path_, Percent(doneBefore + bytes.size(), total));
+    }
+    const int closed = zip_fclose(file);
+    if (closed != 0)
+      damaged(LibzipError(closed));
+    if (bytes.size() != entry.size)
+      damaged(QStringLiteral("it holds %1 of its %2 bytes").arg(bytes.size()).arg(entry.size));
+    return bytes;
+  });
+}
+
+namespace {
+
+// Creates the directories from `base` down to `dir`, refusing to pass through
+// a symbolic link, which could lead anywhere.
+void MakeDirsUnder(const QString& base, const QString& relativeDir, const QString& entryName) {
+  Guard(ContextName("MakeDirsUnder"), Mode::Propagate, [&] {
+    QString dir = base;
+    for (const QString& part : relativeDir.split(u'/', Qt::SkipEmptyParts)) {
+      dir = QDir(dir).filePath(part);
+      const QFileInfo info(dir);
+      if (info.isSymLink())
+        Refuse(entryName, dir + QStringLiteral(" is a symbolic link"));
+      if (info.exists() && !info.isDir())
+        Refuse(entryName, dir + QStringLiteral(" is a file, not a directory"));
+      if (!info.exists() && !QDir().mkdir(dir))
+        RaiseMessage(QStringLiteral("Unable to create directory ") + dir);
+    }
+  });
+}
+
+}  // namespace
+
+void TZipReader::ExtractAll(const QString& baseDir, const TZipProgress& archiveProgress,
+                            const TZipProgress& itemProgress, qint64 maxEntrySize) {
+  Guard(TContextName("TZipReader.", "ExtractAll"), Mode::Propagate, [&] {
+    const QList<TEntry> entries = CheckedEntries(maxEntrySize);
+    qint64 total = 0;
+    for (const TEntry& entry : entries)
+      total += entry.size;
+    if (!QFileInfo(baseDir).isDir())
+      RaiseMessage(QStringLiteral("Unable to extract into ") + baseDir + QStringLiteral(": it is not a directory"));
+    qint64 done = 0;
+    for (const TEntry& entry : entries) {
+      if (entry.directory) {
+        MakeDirsUnder(baseDir, entry.relativePath, entry.name);
+        continue;
+      }
+      MakeDirsUnder(baseDir, QFileInfo(entry.relativePath).path(), entry.name);
+      const QString target = QDir(baseDir).filePath(entry.relativePath);
+      // The atomic writer would follow a link and write wherever it points.
+      if (QFileInfo(target).isSymLink())
+        Refuse(entry.name, target + QStringLiteral(" is a symbolic link"));
+      if (itemProgress)
+        itemProgress(entry.name, 0);
+      const QByteArray bytes = Inflate(entry, done, total, archiveProgress, itemProgress);
+      WriteFileAtomically(target, bytes);
+      if (!QFile::setPermissions(target, entry.permissions))
+        RaiseMessage(QStringLiteral("Unable to set the permissions of ") + target);
+      done += entry.size;
+    }
+    if (archiveProgress)
+      archiveProgress(path_, 100);
+  });
+}

@@ -1,0 +1,65 @@
+#pragma once
+// ZIP archives through libzip: writing the one-entry archive of a program file
+// and extracting an archive safely into a directory.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Progress from 0 to 100 of the named item or of the whole archive.
+using TZipProgress = std::function<void(const QString& name, int percent)>;
+
+// Writes a new archive at `archivePath` (replacing any) holding `sourcePath`
+// as one deflated entry stored under `storedName`, with the file's
+// modification time and its Unix permission bits, and no archive comment.
+// `progress` hears the entry's stored name and the percentage, 100 at the
+// end. Raises "Cannot open file <path>: <why>" when the source is not a
+// readable file and "Cannot write archive <path>: <why>" when libzip fails.
+void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const QString& storedName,
+                   const TZipProgress& progress);
+
+// Largest entry the installer inflates: far above any program it installs,
+// far below what would fill a disk or memory.
+inline constexpr qint64 DefaultMaxEntrySize = qint64(512) << 20;
+
+// The relative path an entry name stands for, "/" and "\" both read as
+// separators and "." parts dropped ("./Quillsweep.exe" gives
+// "Quillsweep.exe"). Raises, naming the entry, when the name is empty,
+// absolute, starts with a drive, or has a ".." part: such an entry could land
+// outside the directory it is extracted into.
+QString SafeEntryPath(const QString& name);
+
+// An archive open for reading, possibly behind a program stub (offsets
+// rebased); closed when destroyed.
+class TZipReader {
+public:
+  // Raises "Cannot open archive <path>: <why>" when the file is missing or
+  // holds no consistent ZIP archive.
+  explicit TZipReader(const QString& path);
+  ~TZipReader();
+  TZipReader(const TZipReader&) = delete;
+  TZipReader& operator=(const TZipReader&) = delete;
+
+  QStringList Names() const;
+
+  // Extracts every entry under `baseDir`, creating directories, replacing
+  // existing files through a temporary file and a rename, and restoring
+  // Unix permission bits. The whole archive is checked before anything is
+  // written: an unsafe name (see SafeEntryPath), a symbolic link or other
+  // special file, or an entry larger than `maxEntrySize` refuses it. A
+  // damaged entry, one that inflates past its stated size, or a directory on
+  // the way that is a symbolic link stops extraction with a message naming the
+  // entry; files extracted before stay.
+  void ExtractAll(const QString& baseDir, const TZipProgress& archiveProgress, const TZipProgress& itemProgress,
+                  qint64 maxEntrySize = DefaultMaxEntrySize);
+
+private:
+  struct TEntry;
+  QList<TEntry> CheckedEntries(qint64 maxEntrySize) const;
+  QByteArray Inflate(const TEntry& entry, qint64 doneBefore, qint64 total, const TZipProgress& archiveProgress,
+                     const TZipProgress& itemProgress) const;
+
+  QString path_;
+  struct zip* archive_ = nullptr;
+};

@@ -1,0 +1,241 @@
+#include "InstallMainUnit.h"
+
+#include "AtomicFile.h"
+#include "Cascade.h"
+#include "CreateShortcutsUnits.h"
+#include "ExceptionUnit.h"
+#include "ExecUnit.h"
+#include "Fileutil.h"
+#include "InstallProgressUnit.h"
+#include "InstallRecord.h"
+#include "MinMax.h"
+#include "PrevInstanceUnit.h"
+#include "ScreenRect.h"
+#include "SearchResultsUnit.h"
+#include "StrFcns.h"
+#include "Version.h"
+#include "ZipArchive.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+
+#include <limits>
+#include <QVBoxLayout>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("TMainForm.", name); }
+
+const QString InstalledFileName = QStringLiteral("Quillsweep.exe");
+
+void CentreHorizontally(QWidget* control, int clientWidth) {
+  control->move(clientWidth / 2 - control->width() / 2, control->y());
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const QString& ownPath) : ownPath_(ownPath) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Quillsweep Installation"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(374, 150);
+
+  Panel1 = new QWidget(this);
+  Panel1->setGeometry(78, 8, 218, 53);
+  auto* icon = new QLabel(Panel1);
+  icon->setGeometry(8, 10, 32, 32);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+  auto* name = new QLabel(QStringLiteral("Quillsweep"), Panel1);
+  QFont big = name->font();
+  big.setPixelSize(24);
+  big.setBold(true);
+  name->setFont(big);
+  name->setGeometry(48, 2, 166, 30);
+  VersionLabel = new QLabel(Panel1);
+  VersionLabel->setGeometry(50, 32, 160, 15);
+
+  IDLabel = new QLabel(QStringLiteral("Installation Directory"), this);
+  IDLabel->adjustSize();
+  IDLabel->move(0, 70);
+  ProgDirLabel = new QLabel(this);
+  ProgDirLabel->setTextFormat(Qt::PlainText);
+  ProgDirLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+  ProgDirLabel->setCursor(Qt::PointingHandCursor);
+  ProgDirLabel->setToolTip(QStringLiteral("Click here to select a different installation directory"));
+  ProgDirLabel->move(0, 88);
+  ProgDirLabel->installEventFilter(this);
+  InstallButton = new QPushButton(QStringLiteral("Install"), this);
+  InstallButton->setGeometry(0, 115, 75, 25);
+  InstallButton->setEnabled(false);
+  connect(InstallButton, &QPushButton::clicked, this, &TMainForm::InstallButtonClick);
+}
+
+// The label's hint shows at once and stays until the pointer leaves, so the
+// user learns that the directory can be changed.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != ProgDirLabel)
+    return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+  case QEvent::MouseButtonRelease:
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      break;
+    ProgDirLabelClick();
+    return true;
+  case QEvent::Enter:
+    QToolTip::showText(QCursor::pos(), ProgDirLabel->toolTip(), ProgDirLabel, {}, std::numeric_limits<int>::max());
+    return true;
+  case QEvent::Leave:
+    QToolTip::hideText();
+    return true;
+  case QEvent::ToolTip:
+    return true;
+  default:
+    break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The start-up runs once the form is on screen, since it may open dialogs.
+void TMainForm::showEvent(QShowEvent* event) {
+  if (!shown_)
+    Guard(ContextName("FormShow"), Mode::Final, [&] { move(CentredOn(ScreenRect(), frameGeometry().size())); });
+  QWidget::showEvent(event);
+  if (shown_)
+    return;
+  shown_ = true;
+  QTimer::singleShot(0, this, &TMainForm::FormShow);
+}
+
+void TMainForm::FormShow() {
+  Guard(ContextName("FormShow"), Mode::Final, [&] {
+    VersionLabel->setText(QStringLiteral("Version ") + ProgramVersionText());
+    const QString prev = GetPrevPath();
+    installLog.append(QStringLiteral("PrevPath='") + prev + QStringLiteral("'"));
+    UpdateProgDirLabel(prev.isEmpty() ? DefaultInstallDir() : QFileInfo(prev).absolutePath());
+    try {
+      TZipReader own(ownPath_);
+      selfExtracting = true;
+    } catch (const std::exception&) {
+      selfExtracting = false;  // a stub without its archive: nothing to install
+    }
+    installLog.append(QStringLiteral("SelfExtracting=") + (selfExtracting ? u'1' : u'0'));
+    InstallButton->setEnabled(selfExtracting);
+    if (!selfExtracting)
+      FormCascade().MsgDlg(QFileInfo(ownPath_).fileName() +
+                               QStringLiteral(" is disabled because it has not yet been converted into a "
+                                              "self-extracting archive."),
+                           QMessageBox::Critical, QMessageBox::Ok);
+  });
+}
+
+QString TMainForm::GetPrevPath() {
+  return Guard(ContextName("GetPrevPath"), Mode::Propagate, [&]() -> QString {
+    const std::optional<QString> lastRunDir = ReadLastRunDir();
+    if (!lastRunDir)
+      return {};
+    if (!lastRunDir->isEmpty())
+      return ConcatDir(*lastRunDir, InstalledFileName);
+    const QString atDefault = ConcatDir(DefaultInstallDir(), InstalledFileName);
+    if (QFileInfo::exists(atDefault))
+      return atDefault;
+    return FindPrevInstance();
+  });
+}
+
+QString TMainForm::FindPrevInstance() {
+  return Guard(ContextName("FindPrevInstance"), Mode::Propagate, [&] {
+    return dialogs_.prevInstance->exec() == QDialog::Accepted ? dialogs_.searchResults->chosenPath : QString();
+  });
+}
+
+void TMainForm::UpdateProgDirLabel(const QString& directory) {
+  Guard(ContextName("UpdateProgDirLabel"), Mode::Propagate, [&] {
+    ProgDirLabel->setText(directory);
+    ProgDirLabel->adjustSize();
+    const QRect screen = ScreenRect();
+    const int clientWidth = MinMaxInt(ProgDirLabel->width() + 32, Panel1->width() + 32, screen.width() - 32);
+    setFixedSize(clientWidth, height());
+    const int frameExtra = frameGeometry().width() - width();
+    move(screen.x() + screen.width() / 2 - (clientWidth + frameExtra) / 2, y());
+    for (QWidget* control : {static_cast<QWidget*>(ProgDirLabel), Panel1, static_cast<QWidget*>(IDLabel),
+                             static_cast<QWidget*>(InstallButton)})
+      CentreHorizontally(control, clientWidth);
+  });
+}
+
+void TMainForm::ProgDirLabelClick() {
+  Guard(ContextName("ProgDirLabelClick"), Mode::Final, [&] {
+    QFileDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      ChooseDirectory(dialog.selectedFiles().first());
+  });
+}
+
+void TMainForm::ChooseDirectory(const QString& directory) {
+  Guard(ContextName("ChooseDirectory"), Mode::Propagate, [&] {
+    if (QDir(directory).isRoot()) {
+      FormCascade().MsgDlg(QStringLiteral("Root directory not allowed"), QMessageBox::Critical, QMessageBox::Ok);
+      return;
+    }
+    ForceDirsIfNecessary(directory);
+    UpdateProgDirLabel(QDir::cleanPath(directory));
+  });
+}
+
+void TMainForm::InstallButtonClick() {
+  Guard(ContextName("InstallButtonClick"), Mode::Final, [&] {
+    const QString dir = ProgDirLabel->text();
+    ForceDirsIfNecessary(dir);
+    installLog.append(QStringLiteral("Installing to : ") + dir);
+    {
+      TZipReader unZipper(ownPath_);
+      dialogs_.progress->Show();
+      dialogs_.progress->UpdateGauge1(ownPath_, 0);
+      unZipper.ExtractAll(
+          dir, [this](const QString& archive, int progress) { UnZipperArchiveProgress(archive, progress); },
+          [this](const QString& item, int progress) { UnZipperArchiveItemProgress(item, progress); });
+      dialogs_.progress->close();
+    }
+    const QString exe = ConcatDir(dir, InstalledFileName);
+    dialogs_.createShortcuts->ShowModal(exe);
+    if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
+                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+      Exec(exe);
+    installLog.append(QStringLiteral("Installation Complete"));
+    close();
+  });
+}
+
+void TMainForm::UnZipperArchiveProgress(const QString& archive, int progress) {
+  Guard(ContextName("UnZipperArchiveProgress"), Mode::Propagate,
+        [&] { dialogs_.progress->UpdateGauge1(archive, progress); });
+}
+
+void TMainForm::UnZipperArchiveItemProgress(const QString& item, int progress) {
+  Guard(ContextName("UnZipperArchiveItemProgress"), Mode::Propagate,
+        [&] { dialogs_.progress->UpdateGauge2(item, progress); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TMainForm::FormClose() {
+  Guard(ContextName("FormClose"), Mode::Final, [&] {
+    WriteFileAtomically(QFileInfo(ownPath_).dir().filePath(QStringLiteral("InstallLog.txt")),
+                        (installLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+  });
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The Create Shortcuts dialog of both programs: OK writes a desktop entry to
+// the target program on the desktop, then in the applications menu, as the
+// two boxes say. The boxes keep their state between showings.
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+class TCreateShortcutsDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TCreateShortcutsDialog(QWidget* parent = nullptr);
+
+  // Shows the dialog for `target` and returns QDialog::Accepted or Rejected.
+  // A failure to create a shortcut is shown in the default error display
+  // once the dialog has taken its OK result; shortcuts made before it stay.
+  int ShowModal(const QString& target);
+
+  QCheckBox* CreateStartMenuShortcutCheckbox;
+  QCheckBox* CreateDesktopShortcutCheckBox;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+
+  void OKButtonClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  QString target_;
+};

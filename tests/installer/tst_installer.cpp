@@ -1,0 +1,419 @@
+#include "Application.h"
+#include "Cascade.h"
+#include "CreateShortcutsUnits.h"
+#include "DesktopEntry.h"
+#include "ExceptionUnit.h"
+#include "InstallMainUnit.h"
+#include "InstallProgressUnit.h"
+#include "InstallRecord.h"
+#include "MainUnit.h"
+#include "MakeInstallProgramUnit.h"
+#include "ModalDriver.h"
+#include "PrevInstanceUnit.h"
+#include "ScreenRect.h"
+#include "SearchResultsUnit.h"
+#include "SelectDrivesUnit.h"
+#include "StrFcns.h"
+#include "TestFiles.h"
+#include "ZipJoin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <zip.h>
+
+// End to end: the built editor makes the install program through its
+// dialog, independent ZIP readers accept it, and the installer built from it
+// installs the editor into a temporary HOME.
+class TestInstaller : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir temp;
+  QString editorDir, editorBytesPath, installProgram;
+  QStringList reports;
+
+  // The installer's windows, made in their start-up order.
+  struct TInstaller {
+    explicit TInstaller(const QString& ownPath)
+        : form(ownPath), progress(&form), shortcuts(&form), prevInstance(&form), selectDrives(&form),
+          searchResults(&selectDrives, &form) {
+      prevInstance.SetSelectDrivesDialog(&selectDrives);
+      selectDrives.SetSearchResultsDialog(&searchResults);
+      form.SetDialogs({&progress, &shortcuts, &prevInstance, &searchResults});
+    }
+    TMainForm form;
+    TInstallProgressWindow progress;
+    TCreateShortcutsDialog shortcuts;
+    TPrevInstanceDialog prevInstance;
+    TSelectDrivesDialog selectDrives;
+    TSearchResultsDialog searchResults;
+  };
+
+  // Shows the form and waits for its start-up; message boxes are answered
+  // with OK and their texts collected.
+  QStringList Start(TInstaller& installer) {
+    QStringList shown;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.append(box->text());
+            box->accept();
+          }
+        },
+        [&] {
+          installer.form.show();
+          QTRY_COMPARE(installer.form.installLog.size(), 2);
+        });
+    return shown;
+  }
+
+  QString Home(const QString& name = {}) const { return temp.filePath("home/" + name); }
+  QString InstallDir() const { return Home(".local/share/Quillsweep"); }
+
+  static QString Run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+      return "failed: " + process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+
+  static QStringList Tree(const QString& dir) {
+    QStringList found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      found.append(QDir(dir).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    qputenv("HOME", QFile::encodeName(Home()));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY(QDir().mkpath(Home("Desktop")));
+    editorDir = temp.filePath("editor");
+    QVERIFY(QDir().mkpath(editorDir));
+    QVERIFY(QFile::copy(QS_EDITOR, editorDir + "/Quillsweep.exe"));
+    QVERIFY(QFile::copy(QS_STUB, editorDir + "/Kettlewain.exe"));
+    editorBytesPath = editorDir + "/Quillsweep.exe";
+    installProgram = editorDir + "/QuillsweepInstall.exe";
+    SetHomeDir(editorDir);
+    SetFinalReporter([this](const QString& report) { reports.append(report); });
+  }
+  void init() {
+    reports.clear();
+    QFile::remove(LastRunDirFileName());
+  }
+
+  // Program > Make Install Program from the editor's main window; without
+  // the stub the failure names it and no install program appears.
+  void makeInstallProgram() {
+    TMainWindow window;
+    TCreateShortcutsDialog shortcuts(&window);
+    TMakeInstallProgramDialog dialog(&window);
+    window.CreateShortcutsDialog = &shortcuts;
+    window.MakeInstallProgramDialog = &dialog;
+    window.show();
+    QCOMPARE(ReadLastRunDir(), std::optional<QString>(editorDir));
+    QFile::remove(LastRunDirFileName());  // the installer below meets no earlier installation
+    QAction* item = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+      if (action->text() == "&Make Install Program")
+        item = action;
+    QVERIFY(item && item->isEnabled());
+
+    QVERIFY(QFile::rename(editorDir + "/Kettlewain.exe", editorDir + "/stub"));
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &dialog)
+            (reports.isEmpty() ? dialog.OKButton : dialog.CancelButton)->click();
+        },
+        [&] { item->trigger(); });
+    QVERIFY(QFile::rename(editorDir + "/stub", editorDir + "/Kettlewain.exe"));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].startsWith("TMakeInstallProgramDialog.OKButtonClick\r\n"), qPrintable(reports[0]));
+    QVERIFY2(reports[0].contains("Cannot open file " + editorDir + "/Kettlewain.exe"), qPrintable(reports[0]));
+    QVERIFY(!QFile::exists(installProgram));
+
+    QString message, progressAtEnd;
+    reports.clear();
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &dialog) {
+            dialog.OKButton->click();
+          } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text();
+            progressAtEnd = dialog.ProgressLabel->text();
+            box->accept();
+          }
+        },
+        [&] { item->trigger(); });
+    QCOMPARE(reports, QStringList());
+    QCOMPARE(progressAtEnd, QString("./Quillsweep.exe 100%"));
+    QCOMPARE(message, "A new installation program has been created. Its path and name is :\n" + installProgram +
+                          "\nYou may distribute this file freely.");
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(QFileInfo(installProgram).isExecutable());
+    QVERIFY(QFile::exists(editorDir + "/Quillsweep.zip"));
+  }
+
+  // Other readers see exactly one entry, its bytes, its mode, and a first
+  // local header right after the stub.
+  void independentReaders() {
+    const QString listing = Run("unzip", {"-l", installProgram});
+    QVERIFY2(listing.contains("./Quillsweep.exe") && listing.contains(" 1 file"), qPrintable(listing));
+    QVERIFY2(!listing.contains("warning"), qPrintable(listing));
+    const QString python = Run("python3", {"-c",
+                                           "import zipfile, sys, hashlib\n"
+                                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                                           "i = z.infolist()\n"
+                                           "print(len(i), i[0].filename, i[0].header_offset, i[0].compress_type,"
+                                           " oct(i[0].external_attr >> 16), hashlib.sha256(z.read(i[0])).hexdigest(),"
+                                           " repr(z.comment))",
+                                           installProgram});
+    const QByteArray editor = Contents(editorBytesPath);
+    QCOMPARE(python.trimmed(), QString("1 ./Quillsweep.exe %1 8 0o100755 %2 b''")
+                                   .arg(QFileInfo(QS_STUB).size())
+                                   .arg(QString(QCryptographicHash::hash(editor, QCryptographicHash::Sha256).toHex())));
+  }
+
+  // No earlier installation: the default directory is proposed; Install puts
+  // the editor there, makes both shortcuts, asks, and closes with the log.
+  void installsIntoTheDefaultDirectory() {
+    TInstaller installer(installProgram);
+    QCOMPARE(Start(installer), QStringList());
+    QCOMPARE(installer.form.ProgDirLabel->text(), InstallDir());
+    QVERIFY(installer.form.InstallButton->isEnabled());
+    QCOMPARE(installer.form.VersionLabel->text(), QString("Version 2.06"));
+
+    QString question;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &installer.shortcuts) {
+            installer.shortcuts.OKButton->click();
+          } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+          }
+        },
+        [&] { installer.form.InstallButton->click(); });
+    QCOMPARE(reports, QStringList());
+    QCOMPARE(question, QString("Installation complete. Do you want to start Quillsweep now?"));
+    QVERIFY(!installer.form.isVisible());
+    QVERIFY(!installer.progress.isVisible());
+    QCOMPARE(installer.progress.Gauge2->value(), 100);
+    QCOMPARE(installer.progress.Label2->text(), QString("./Quillsweep.exe"));
+    QCOMPARE(installer.progress.Label1->text(), installProgram);
+
+    const QString exe = InstallDir() + "/Quillsweep.exe";
+    QCOMPARE(Contents(exe), Contents(editorBytesPath));
+    QVERIFY(QFileInfo(exe).isExecutable());
+    QCOMPARE(Tree(InstallDir()), QStringList{"Quillsweep.exe"});
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quillsweep\nExec=\"" + exe.toUtf8() +
+                             "\"\nPath=" + InstallDir().toUtf8() + "/\n";
+    QCOMPARE(Contents(Home("Desktop/Quillsweep.desktop")), entry);
+    QCOMPARE(Contents(Home(".local/share/applications/Quillsweep.desktop")), entry);
+    QVERIFY(QFileInfo(Home("Desktop/Quillsweep.desktop")).isExecutable());
+    QCOMPARE(Contents(editorDir + "/InstallLog.txt"),
+             "PrevPath=''\r\nSelfExtracting=1\r\nInstalling to : " + InstallDir().toUtf8() +
+                 "\r\nInstallation Complete\r\n");
+  }
+
+  // The installed editor runs and records where it runs from.
+  void installedEditorStarts() {
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TMPDIR", temp.path());  // its single-instance lock stays ours
+    editor.setProcessEnvironment(env);
+    editor.start(InstallDir() + "/Quillsweep.exe", {});
+    QVERIFY(editor.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(ReadLastRunDir(), std::optional<QString>(InstallDir()), 10000);
+    QCOMPARE(editor.state(), QProcess::Running);
+    editor.kill();
+    editor.waitForFinished();
+  }
+
+  // The record of the last run gives the proposal; a record without a
+  // directory and nothing at the default place starts the search chain.
+  void proposesThePreviousDirectory() {
+    WriteLastRunDir(temp.filePath("old place"));
+    TInstaller installer(installProgram);
+    Start(installer);
+    QCOMPARE(installer.form.ProgDirLabel->text(), temp.filePath("old place"));
+    QCOMPARE(installer.form.installLog.first(), "PrevPath='" + temp.filePath("old place/Quillsweep.exe") + "'");
+  }
+
+  void searchChainYieldsTheChosenCopy() {
+    const QString tree = temp.filePath("search");
+    for (const QString& copy : {tree + "/x/Quillsweep.exe", tree + "/x/.old/Quillsweep.exe", tree + "/y/z/Quillsweep.exe"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+      SetContents(copy, "program");
+    }
+    TInstaller installer(installProgram);
+    QString status;
+    bool replaced = false;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &installer.prevInstance) {
+            installer.prevInstance.FindButton->click();
+          } else if (modal == &installer.selectDrives) {
+            QCOMPARE(installer.selectDrives.ListBox->item(0)->text(), QString("/"));
+            QCOMPARE(installer.selectDrives.ListBox->item(0)->checkState(), Qt::Checked);
+            if (!replaced) {  // search the planted tree, not the whole machine
+              replaced = true;
+              installer.selectDrives.ListBox->clear();
+              auto* item = new QListWidgetItem(tree, installer.selectDrives.ListBox);
+              item->setCheckState(Qt::Checked);
+              installer.selectDrives.OKButton->click();
+            }
+          } else if (modal == &installer.searchResults && installer.searchResults.OkButton->isEnabled() &&
+                     installer.searchResults.ListBox1->count() > 0) {
+            status = installer.searchResults.Label1->text();
+            installer.searchResults.OkButton->click();
+          }
+        },
+        [&] { QCOMPARE(installer.form.FindPrevInstance(), tree + "/x/Quillsweep.exe"); });
+    QCOMPARE(status, QString("2 copies of Quillsweep.exe found"));
+    const QStringList lines{installer.searchResults.ListBox1->item(0)->text(),
+                            installer.searchResults.ListBox1->item(1)->text()};
+    const QString date = QFileInfo(tree + "/x/Quillsweep.exe").lastModified().toString("yyyy-MM-dd") + "  ";
+    QVERIFY2(lines[0].startsWith(date) && lines[0].endsWith("  " + tree + "/x/Quillsweep.exe"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith("  " + tree + "/y/z/Quillsweep.exe"), qPrintable(lines[1]));
+    QVERIFY(lines[0].indexOf(tree) >= 12);
+
+    // No drive checked: nothing found, OK disabled.
+    installer.selectDrives.ListBox->item(0)->setCheckState(Qt::Unchecked);
+    installer.searchResults.Timer1Timer();
+    QCOMPARE(installer.searchResults.Label1->text(), QString("Quillsweep.exe not found on the selected drive(s)"));
+    QVERIFY(!installer.searchResults.OkButton->isEnabled());
+  }
+
+  void directoryChoice_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("root refused") << "/" << "Root directory not allowed";
+    QTest::newRow("missing directory made with its parents") << temp.filePath("choice/new/sub") << "";
+  }
+  void directoryChoice() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    TInstaller installer(installProgram);
+    Start(installer);
+    const QString before = installer.form.ProgDirLabel->text();
+    QString shown;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+          }
+        },
+        [&] { installer.form.ChooseDirectory(chosen); });
+    QCOMPARE(shown, message);
+    QCOMPARE(installer.form.ProgDirLabel->text(), message.isEmpty() ? chosen : before);
+    QCOMPARE(QFileInfo(chosen).isDir(), true);
+  }
+
+  // The form is as wide as the directory needs, from 250 pixels up to the
+  // screen width less 32, with its controls centred.
+  void width_data() {
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("short: 250 pixels") << "/q" << false;
+    QTest::newRow("long: screen width less 32") << "/" + QString(400, 'w') << true;
+  }
+  void width() {
+    QFETCH(QString, directory);
+    QFETCH(bool, wide);
+    TInstaller installer(installProgram);
+    Start(installer);
+    installer.form.UpdateProgDirLabel(directory);
+    QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
+    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1})
+      QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
+  }
+
+  // A hostile archive is refused in the System Error window; nothing lands
+  // outside the chosen directory, the form stays open and Install may be
+  // pressed again.
+  void hostileArchiveIsRefused() {
+    const QString dir = temp.filePath("hostile");
+    QVERIFY(QDir().mkpath(dir + "/target"));
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(dir + "/a.zip").constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const char* name : {"./Quillsweep.exe", "../evil"})
+      zip_file_add(archive, name, zip_source_buffer(archive, "data", 4, 0), 0);
+    QCOMPARE(zip_close(archive), 0);
+    SetContents(dir + "/QuillsweepInstall.exe", JoinStubAndArchive(Contents(QS_STUB), Contents(dir + "/a.zip")));
+    QFile::remove(dir + "/a.zip");
+    TInstaller installer(dir + "/QuillsweepInstall.exe");
+    Start(installer);
+    QVERIFY(installer.form.selfExtracting);
+    installer.form.ChooseDirectory(dir + "/target");
+    installer.form.InstallButton->click();
+    installer.form.InstallButton->click();
+    QCOMPARE(reports.size(), 2);
+    QVERIFY2(reports[0].startsWith("TMainForm.InstallButtonClick\r\n"), qPrintable(reports[0]));
+    QVERIFY2(reports[0].contains("Refused to extract \"../evil\": its name leads outside the installation directory"),
+             qPrintable(reports[0]));
+    QVERIFY(installer.form.isVisible());
+    QCOMPARE(installer.form.installLog.filter("Installing to : ").size(), 2);
+    QCOMPARE(Tree(dir), QStringList({"QuillsweepInstall.exe", "target"}));
+    installer.progress.close();
+    installer.form.close();
+    QCOMPARE(Contents(dir + "/InstallLog.txt"), "PrevPath=''\r\nSelfExtracting=1\r\nInstalling to : " +
+                                                     (dir + "/target").toUtf8() + "\r\nInstalling to : " +
+                                                     (dir + "/target").toUtf8() + "\r\n");
+  }
+
+  void stubAloneIsDisabled() {
+    const QString dir = temp.filePath("stub");
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(QFile::copy(QS_STUB, dir + "/Kettlewain.exe"));
+    TInstaller installer(dir + "/Kettlewain.exe");
+    QCOMPARE(Start(installer), QStringList{"Kettlewain.exe is disabled because it has not yet been converted into a "
+                                           "self-extracting archive."});
+    QVERIFY(!installer.form.InstallButton->isEnabled());
+    installer.form.close();
+    QCOMPARE(Contents(dir + "/InstallLog.txt"), QByteArray("PrevPath=''\r\nSelfExtracting=0\r\n"));
+  }
+
+  void progressWindowStartsEmpty() {
+    TInstallProgressWindow window;
+    window.Show();
+    window.UpdateGauge1("archive", 70);
+    window.UpdateGauge2("./Quillsweep.exe", 50);
+    QCOMPARE(window.Gauge1->value(), 70);
+    QCOMPARE(window.Label2->text(), QString("./Quillsweep.exe"));
+    window.close();
+    window.close();  // the flow's close after the user's: nothing more to pop
+    QCOMPARE(FormCascade().Top(), nullptr);
+    window.Show();
+    QCOMPARE(window.Gauge1->value(), 0);
+    QCOMPARE(window.Gauge2->value(), 0);
+    QCOMPARE(window.Label1->text(), QString());
+    QCOMPARE(window.Label2->text(), QString());
+    QCOMPARE(window.size(), QSize(372, 113));
+    window.close();
+  }
+};
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);
+  TestInstaller test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_installer.moc"

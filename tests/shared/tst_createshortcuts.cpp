@@ -1,0 +1,106 @@
+#include "Application.h"
+#include "CreateShortcutsUnits.h"
+#include "DesktopEntry.h"
+#include "ModalDriver.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// The Create Shortcuts dialog with HOME in a temporary directory.
+class TestCreateShortcuts : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> home;
+  TCreateShortcutsDialog* dialog = nullptr;
+  QString errorShown;
+
+  QString Desktop() const { return home->filePath("Desktop/Quillsweep.desktop"); }
+  QString Menu() const { return home->filePath(".local/share/applications/Quillsweep.desktop"); }
+
+  // Shows the dialog for `target`, sets the boxes and presses `button`;
+  // an error box that follows is read and closed.
+  int Run(const QString& target, bool desktop, bool menu, QPushButton* TCreateShortcutsDialog::*button) {
+    errorShown.clear();
+    int result = -1;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == dialog) {
+            dialog->CreateDesktopShortcutCheckBox->setChecked(desktop);
+            dialog->CreateStartMenuShortcutCheckbox->setChecked(menu);
+            (dialog->*button)->click();
+          } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            errorShown = box->text();
+            box->accept();
+          }
+        },
+        [&] { result = dialog->ShowModal(target); });
+    return result;
+  }
+
+private Q_SLOTS:
+  void init() {
+    home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", QFile::encodeName(home->path()));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir().mkpath(home->filePath("Desktop")));
+    dialog = new TCreateShortcutsDialog;
+  }
+  void cleanup() { delete dialog; }
+
+  void startsCheckedAndFixedSize() {
+    QVERIFY(dialog->CreateDesktopShortcutCheckBox->isChecked());
+    QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
+    QCOMPARE(dialog->size(), QSize(176, 97));
+  }
+
+  // Desktop first, then the menu folder, made with its parents.
+  void okWritesTheCheckedEntries_data() {
+    QTest::addColumn<bool>("desktop");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("both") << true << true;
+    QTest::newRow("desktop only") << true << false;
+    QTest::newRow("menu only") << false << true;
+    QTest::newRow("neither") << false << false;
+  }
+  void okWritesTheCheckedEntries() {
+    QFETCH(bool, desktop);
+    QFETCH(bool, menu);
+    const QString target = "/opt/Quill sweep/Quillsweep.exe";
+    QCOMPARE(Run(target, desktop, menu, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QCOMPARE(errorShown, QString());
+    QCOMPARE(Contents(Desktop()), desktop ? DesktopEntryText(target).toUtf8() : QByteArray());
+    QCOMPARE(Contents(Menu()), menu ? DesktopEntryText(target).toUtf8() : QByteArray());
+  }
+
+  void cancelWritesNothingAndBoxesAreKept() {
+    QCOMPARE(Run("/q/Quillsweep.exe", false, true, &TCreateShortcutsDialog::CancelButton), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(Desktop()));
+    QVERIFY(!QFile::exists(Menu()));
+    QVERIFY(!dialog->CreateDesktopShortcutCheckBox->isChecked());
+    QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
+  }
+
+  // The failure reaches the default error display after the dialog closed
+  // with OK; the menu entry after it is not made.
+  void missingDesktopIsReported() {
+    QVERIFY(QDir(home->filePath("Desktop")).removeRecursively());
+    QCOMPARE(Run("/q/Quillsweep.exe", true, true, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QVERIFY2(errorShown.startsWith("CreateShortcutsDialog.OKButtonClick"), qPrintable(errorShown));
+    QVERIFY2(errorShown.contains("the folder does not exist"), qPrintable(errorShown));
+    QVERIFY(!QFile::exists(Menu()));
+  }
+};
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);  // errors that leave a handler end in its default display
+  TestCreateShortcuts test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_createshortcuts.moc"
