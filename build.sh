@@ -8,7 +8,9 @@ cd "$(dirname "$0")"
 # What the build and the tests use: the compiler, CMake and Ninja, Qt (its
 # Widgets, PrintSupport and Test modules), Liberation fonts (the UI face, and
 # Liberation Mono behind the pane's default "Courier New") and DejaVu Sans
-# (the tests' variable-pitch face).
+# (the tests' variable-pitch face), libzip (found through pkg-config; its
+# CMake files want its three tools), and unzip and python3, the independent
+# ZIP readers the install program's test checks its archive with.
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool
           fonts-liberation fonts-dejavu-core unzip python3)
 BUILD_DIR=${BUILD_DIR:-build}

@@ -110,6 +110,7 @@ private Q_SLOTS:
     SetContents(script, "#!/bin/sh\npwd > \"$(dirname \"$0\")/where\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Exec(script);
+    QTRY_VERIFY(QFile::exists(dir.filePath("where")));
     QTRY_COMPARE(Contents(dir.filePath("where")), QByteArray("/\n"));
   }
 };

@@ -75,8 +75,12 @@ private Q_SLOTS:
     const QString target = "/opt/Quill sweep/Quillsweep.exe";
     QCOMPARE(Run(target, desktop, menu, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
     QCOMPARE(errorShown, QString());
-    QCOMPARE(Contents(Desktop()), desktop ? DesktopEntryText(target).toUtf8() : QByteArray());
-    QCOMPARE(Contents(Menu()), menu ? DesktopEntryText(target).toUtf8() : QByteArray());
+    QCOMPARE(QFile::exists(Desktop()), desktop);
+    QCOMPARE(QFile::exists(Menu()), menu);
+    if (desktop)
+      QCOMPARE(Contents(Desktop()), DesktopEntryText(target).toUtf8());
+    if (menu)
+      QCOMPARE(Contents(Menu()), DesktopEntryText(target).toUtf8());
   }
 
   void cancelWritesNothingAndBoxesAreKept() {
