@@ -133,44 +133,54 @@ private Q_SLOTS:
     window = nullptr;
   }
 
-  // From the cursor an instance at the caret counts; F3 passes over the
-  // instance just found; at the end the caret goes to the end of the text.
-  void findFromCursorThenF3() {
-    Start("cat dog cat dog cat");
-    window->Model.SelectText(8, 0);
-    Find("CAT");
-    QCOMPARE(Selection(), qMakePair(8, 3));
-    F3();
-    QCOMPARE(Selection(), qMakePair(16, 3));
-    F3();
-    QCOMPARE(Selection(), qMakePair(19, 0));
-    QCOMPARE(window->Model.UndoStack.Count(), 3);
-    window->Model.Pop();  // each step pushed one snapshot of the selection before it
-    QCOMPARE(Selection(), qMakePair(16, 3));
+  // A find and the F3 steps after it: the selection after each, from the
+  // caret or from the end the search starts at. At the end the caret goes
+  // to the end the search ran to. A search always covers the whole text,
+  // whatever the scope, and CR LF counts as two. Each step pushes one
+  // snapshot of the selection before it; the text never changes.
+  void findThenF3_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("selection");  // start, length before the find
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("fromCursor");
+    QTest::addColumn<QList<QPoint>>("steps");  // start, length after the find and each F3
+    QTest::newRow("from the cursor, an instance at the caret counts")
+        << "cat dog cat dog cat" << QPoint(8, 0) << "CAT" << true << true
+        << QList<QPoint>{{8, 3}, {16, 3}, {19, 0}};
+    QTest::newRow("upward over the entire scope")
+        << "cat dog cat dog cat" << QPoint(5, 0) << "cat" << false << false
+        << QList<QPoint>{{16, 3}, {8, 3}, {0, 3}, {0, 0}};
+    QTest::newRow("the whole text whatever the scope")
+        << "one two\r\nthree two\r\n" << QPoint(0, 3) << "two" << true << false
+        << QList<QPoint>{{4, 3}, {15, 3}};
+  }
+  void findThenF3() {
+    QFETCH(QString, text);
+    QFETCH(QPoint, selection);
+    QFETCH(QString, search);
+    QFETCH(QList<QPoint>, steps);
+    Start(text);
+    window->Model.SelectText(selection.x(), selection.y());
+    TOptions options;
+    QFETCH(bool, down);
+    QFETCH(bool, fromCursor);
+    options.down = down;
+    options.fromCursor = fromCursor;
+    Find(search, options);
+    for (int i = 0; i < steps.size(); ++i) {
+      if (i > 0)
+        F3();
+      QCOMPARE(Selection(), qMakePair(steps[i].x(), steps[i].y()));
+      if (steps[i].y() > 0)
+        QCOMPARE(doc->SelText().compare(search, Qt::CaseInsensitive), 0);
+    }
+    QCOMPARE(window->Model.UndoStack.Count(), int(steps.size()));
+    window->Model.Pop();  // back to the selection before the last step
+    const QPoint before = steps.size() > 1 ? steps[steps.size() - 2] : selection;
+    QCOMPARE(Selection(), qMakePair(before.x(), before.y()));
+    QCOMPARE(doc->Text(), text);
     QVERIFY(!window->Model.Search.LastSearchWasReplace);
-  }
-
-  void findUpwardOverEntireScope() {
-    Start("cat dog cat dog cat");
-    window->Model.SelectText(5, 0);
-    Find("cat", {.down = false, .fromCursor = false});
-    QCOMPARE(Selection(), qMakePair(16, 3));
-    F3();
-    QCOMPARE(Selection(), qMakePair(8, 3));
-    F3();
-    F3();
-    QCOMPARE(Selection(), qMakePair(0, 0));
-    QCOMPARE(doc->Text(), QStringLiteral("cat dog cat dog cat"));
-  }
-
-  void findSearchesTheWholeTextWhateverTheScope() {
-    Start("one two\r\nthree two\r\n");
-    window->Model.SelectText(0, 3);  // "Selected Text" is checked
-    Find("two", {.fromCursor = false});
-    QCOMPARE(Selection(), qMakePair(4, 3));
-    F3();
-    QCOMPARE(Selection(), qMakePair(15, 3));  // CR LF counts as two
-    QCOMPARE(doc->SelText(), QStringLiteral("two"));
   }
 
   // Confirming an empty box does nothing at all; F3 keeps repeating the
