@@ -28,7 +28,7 @@ void TMainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   AddMenuItem(file, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &TMainWindow::OpenMenuItemClick);
   AddMenuItem(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TMainWindow::SaveMenuItemClick);
-  AddMenuItem(file, QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+  AddMenuItem(file, QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P), &TMainWindow::PrintMenuItemClick);
 
   QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
   AddMenuItem(search, QStringLiteral("&Find Text"), QKeySequence(Qt::CTRL | Qt::Key_F), &TMainWindow::Find1Click);

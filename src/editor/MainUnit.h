@@ -29,8 +29,10 @@ class TIniFile;
 class TListWrapDialog;
 class TCreateShortcutsDialog;
 class TMakeInstallProgramDialog;
+class TPrintPreviewDialog;
 class TReplaceTextDialog;
 class TSearchDialog;
+struct TPrintSource;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -229,4 +231,12 @@ public:
 private:
   void ShowReplaceProgress(int replaced);
   qint64 lastProgressShown_ = 0;
+
+  // Printing.
+public:
+  TPrintPreviewDialog* PrintPreviewDialog = nullptr;  // made at start-up after this window
+  void PrintMenuItemClick();
+  // The document printed: the pane's lines as the pane shows them.
+  QStringList PrintLines() const;
+  TPrintSource PrintSource();
 };

@@ -7,6 +7,8 @@
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "MakeInstallProgramUnit.h"
+#include "PleaseWaitUnit.h"
+#include "PrintPreviewUnit.h"
 #include "ReplaceTextUnit.h"
 #include "SingleInstance.h"
 #include "SysErrLog.h"
@@ -49,6 +51,10 @@ int main(int argc, char* argv[]) {
   TReplaceTextDialog replaceTextDialog(&mainWindow);
   TConfirmTextReplaceDialog confirmTextReplaceDialog(replaceTextDialog, &mainWindow);
   mainWindow.SetSearchDialogs(&findTextDialog, &replaceTextDialog);
+  TPrintPreviewDialog printPreviewDialog(&mainWindow, mainWindow.PrintSource());
+  TPleaseWaitDialog pleaseWaitDialog(&mainWindow);
+  printPreviewDialog.SetPleaseWaitDialog(&pleaseWaitDialog);
+  mainWindow.PrintPreviewDialog = &printPreviewDialog;
   mainWindow.show();
   return app.exec();
 }
