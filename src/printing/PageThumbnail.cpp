@@ -5,6 +5,14 @@
 #include <QColor>
 #include <vector>
 
+namespace {
+
+// Thin strokes shrink to a pale grey; doubling the ink keeps lines of text
+// visible on the small picture.
+constexpr qint64 Darkening = 2;
+
+}  // namespace
+
 QImage GreyThumbnail(const QImage& page, QSize size) {
   if (page.format() != QImage::Format_Mono || size.isEmpty())
     RaiseMessage(QStringLiteral("A page thumbnail needs a monochrome page and a size"));
@@ -51,7 +59,7 @@ QImage GreyThumbnail(const QImage& page, QSize size) {
         ++x1;
       const qint64 area = qint64(x1 - x0) * rows;
       if (area > 0)
-        out[tx] = uchar(255 - (255 * black[tx] + area / 2) / area);
+        out[tx] = uchar(255 - qMin<qint64>(255, (Darkening * 255 * black[tx] + area / 2) / area));
       x0 = x1;
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The preview picture of a monochrome page: each picture pixel is the share
-// of white in the page pixels it covers, as grey. Made straight from the
+// of ink in the page pixels it covers, doubled, as grey. Made straight from the
 // page's bits, so a printer-resolution page never needs a full-size copy.
 
 #include <QImage>

@@ -1,0 +1,361 @@
+#include "IniFile.h"
+#include "PaintSurface.h"
+#include "PdfProbe.h"
+#include "PictureLabel.h"
+#include "PleaseWaitUnit.h"
+#include "PrintPreviewUnit.h"
+#include "TestFiles.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+// The Print Preview dialog on its own, printing to a PDF file, over a
+// document, an editor font and settings the test controls.
+class TestPrintPreview : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<TIniFile> ini;
+  std::unique_ptr<QWidget> mainWindow;
+  std::unique_ptr<TPleaseWaitDialog> wait;
+  std::unique_ptr<TPrintPreviewDialog> dialog;
+  QStringList lines;
+  QFont font;
+  QStringList reports;
+
+  QString PdfPath() const { return dir->filePath(QStringLiteral("out.pdf")); }
+  QString IniValue(const QString& key) { return ini->ReadString(QStringLiteral("Print"), key, QStringLiteral("-")); }
+  void SetIni(const QString& key, int value) { ini->WriteInteger(QStringLiteral("Print"), key, value); }
+  void Open() {
+    dialog->ShowPreview();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+  void Activate() {
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow.get()));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+  }
+  QImage Preview() const { return dialog->PreviewImage->pixmap().toImage(); }
+  static int BlackPixels(const QImage& mono) {
+    int black = 0;
+    for (int y = 0; y < mono.height(); ++y)
+      for (int x = 0; x < mono.width(); ++x)
+        black += qGray(mono.pixel(x, y)) < 128;
+    return black;
+  }
+  static QStringList Numbered(int count) {
+    QStringList result;
+    for (int i = 1; i <= count; ++i)
+      result << QStringLiteral("Line%1 of the printed document").arg(i);
+    return result;
+  }
+  QToolButton* Button(const QByteArray& name) const {
+    const QHash<QByteArray, QToolButton*> buttons{
+        {"LeftMarginLeft", dialog->LeftMarginLeft},     {"LeftMarginRight", dialog->LeftMarginRight},
+        {"RightMarginLeft", dialog->RightMarginLeft},   {"RightMarginRight", dialog->RightMarginRight},
+        {"TopMarginUp", dialog->TopMarginUp},           {"TopMarginDown", dialog->TopMarginDown},
+        {"BottomMarginUp", dialog->BottomMarginUp},     {"BottomMarginDown", dialog->BottomMarginDown}};
+    return buttons.value(name);
+  }
+
+private Q_SLOTS:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    ini = std::make_unique<TIniFile>(dir->filePath(QStringLiteral("Quillsweep.ini")));
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->show();
+    lines = {QStringLiteral("Hello printed world"), QStringLiteral("Second line")};
+    font = QFont(QStringLiteral("Courier New"));
+    font.setPointSize(8);
+    reports.clear();
+    SetFinalReporter([this](const QString& r) { reports << r; });
+    dialog = std::make_unique<TPrintPreviewDialog>(
+        mainWindow.get(), TPrintSource{[this] { return lines; }, [this] { return font; },
+                                       [this]() -> TIniFile& { return *ini; }});
+    wait = std::make_unique<TPleaseWaitDialog>(mainWindow.get());
+    dialog->SetPleaseWaitDialog(wait.get());
+    dialog->Printer.setOutputFormat(QPrinter::PdfFormat);
+    dialog->Printer.setOutputFileName(PdfPath());
+    dialog->Printer.setResolution(300);  // small pages keep the test fast
+    dialog->Printer.setPageSize(QPageSize(QPageSize::A4));
+  }
+  void cleanup() {
+    dialog.reset();
+    wait.reset();
+    mainWindow.reset();
+    SetFinalReporter(nullptr);
+  }
+
+  // The page bitmap has the printer's printable size and resolution, and the
+  // text on it; the wait window is gone again.
+  void showsThePageWithItsText() {
+    Open();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Preview"));
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QVERIFY(!dialog->CurPageScroll->isEnabled());
+    const QImage& page = dialog->PageBitmap();
+    QCOMPARE(page.format(), QImage::Format_Mono);
+    QCOMPARE(page.size(), QSize(dialog->Printer.width(), dialog->Printer.height()));
+    QVERIFY(BlackPixels(page) > 100);
+    QCOMPARE(Preview().size(), QSize(173, 224));
+    QCOMPARE(dialog->AlignmentImage->size(), QSize(73, 97));
+    QCOMPARE(dialog->LeftMarginLeft->size(), QSize(16, 16));
+    QVERIFY(!wait->isVisible());
+    QVERIFY(reports.isEmpty());
+    // Every margin key is written back on showing.
+    for (const char* key : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+      QCOMPARE(IniValue(QString::fromLatin1(key)), QStringLiteral("8"));
+  }
+
+  // The dotted red frame marks the margins on an 11-inch page of the
+  // picture's height: 224 / 11 pixels per inch.
+  void marginGuide() {
+    lines.clear();
+    Open();
+    const QImage preview = Preview();
+    const int x1 = 20, y1 = 20, x2 = 173 - 20, y2 = 224 - 20;  // Round(20.36)
+    int red = 0;
+    for (int x = x1; x <= x2; ++x)
+      red += preview.pixelColor(x, y1) == QColor(Qt::red);
+    QVERIFY2(red > (x2 - x1) / 3 && red < x2 - x1, "a dotted top line");
+    QVERIFY(preview.pixelColor(x1 - 1, y1 + 1) != QColor(Qt::red));
+    int redLeft = 0, redRight = 0;
+    for (int y = y1; y <= y2; ++y) {
+      redLeft += preview.pixelColor(x1, y) == QColor(Qt::red);
+      redRight += preview.pixelColor(x2, y) == QColor(Qt::red);
+    }
+    QVERIFY(redLeft > 0 && redRight > 0);
+  }
+
+  void marginButtons_data() {
+    QTest::addColumn<int>("stored");  // eighths of an inch; -1: no key
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("1 inch, one step left: 0.88") << -1 << QByteArray("LeftMarginLeft") << "0.88\"" << "LeftMargin" << 7;
+    QTest::newRow("left margin wider") << 8 << QByteArray("LeftMarginRight") << "1.13\"" << "LeftMargin" << 9;
+    QTest::newRow("right margin wider") << 8 << QByteArray("RightMarginLeft") << "1.13\"" << "RightMargin" << 9;
+    QTest::newRow("right margin narrower") << 8 << QByteArray("RightMarginRight") << "0.88\"" << "RightMargin" << 7;
+    QTest::newRow("top margin narrower") << 8 << QByteArray("TopMarginUp") << "0.88\"" << "TopMargin" << 7;
+    QTest::newRow("bottom margin wider") << 8 << QByteArray("BottomMarginUp") << "1.13\"" << "BottomMargin" << 9;
+    QTest::newRow("stays at 2 inches") << 16 << QByteArray("LeftMarginRight") << "2.00\"" << "LeftMargin" << 16;
+    QTest::newRow("stays at 0") << 0 << QByteArray("BottomMarginDown") << "0.00\"" << "BottomMargin" << 0;
+    QTest::newRow("5 inches from the file: down clamps to 2") << 40 << QByteArray("TopMarginDown") << "2.00\""
+                                                              << "TopMargin" << 16;
+    QTest::newRow("5 inches from the file: up clamps to 2") << 40 << QByteArray("TopMarginUp") << "2.00\""
+                                                            << "TopMargin" << 16;
+    QTest::newRow("one eighth reads 0.13") << 2 << QByteArray("LeftMarginLeft") << "0.13\"" << "LeftMargin" << 1;
+  }
+  void marginButtons() {
+    QFETCH(int, stored);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, label);
+    QFETCH(QString, key);
+    QFETCH(int, expected);
+    if (stored >= 0)
+      SetIni(key, stored);
+    Open();
+    QCOMPARE(IniValue(key), QString::number(stored >= 0 ? stored : 8));
+    const QHash<QString, QLabel*> labels{{"LeftMargin", dialog->LeftMarginLabel},
+                                         {"RightMargin", dialog->RightMarginLabel},
+                                         {"TopMargin", dialog->TopMarginLabel},
+                                         {"BottomMargin", dialog->BottomMarginLabel}};
+    if (stored == 40)
+      QCOMPARE(labels[key]->text(), QStringLiteral("5.00\""));  // used as found until a click
+    const QImage before = Preview();
+    QTest::mouseClick(Button(button), Qt::LeftButton);
+    QCOMPARE(labels[key]->text(), label);
+    QCOMPARE(IniValue(key), QString::number(expected));
+    QCOMPARE(Preview() != before, expected != (stored >= 0 ? stored : 8));
+    QVERIFY(reports.isEmpty());
+  }
+
+  // The last pixel column and row lie in the third cell: right and bottom.
+  void alignmentClickOnTheLastPixel() {
+    SetIni(QStringLiteral("HorzAlign"), 0);
+    SetIni(QStringLiteral("VertAlign"), 0);
+    Open();
+    const QColor green(0, 128, 0);
+    QCOMPARE(dialog->AlignmentImage->pixmap().toImage().pixelColor(5, 5), green);
+    const QPoint last(72, 96);
+    QTest::mouseMove(dialog->AlignmentImage, last);
+    QTest::mouseClick(dialog->AlignmentImage, Qt::LeftButton, {}, last);
+    QCOMPARE(IniValue(QStringLiteral("HorzAlign")), QStringLiteral("2"));
+    QCOMPARE(IniValue(QStringLiteral("VertAlign")), QStringLiteral("2"));
+    const QImage picture = dialog->AlignmentImage->pixmap().toImage();
+    QCOMPARE(picture.pixelColor(72, 96), green);
+    QCOMPARE(picture.pixelColor(49, 65), green);
+    QCOMPARE(picture.pixelColor(48, 96), QColor(128, 128, 128));  // the grid line
+    QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::white));
+    // Alignment right, bottom: the text's ink ends at the page's lower right margin.
+    const QImage& page = dialog->PageBitmap();
+    const int ppi = dialog->Printer.logicalDpiY();
+    int lowest = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); x += 1)
+        if (qGray(page.pixel(x, y)) < 128) {
+          lowest = y;
+          break;
+        }
+    QVERIFY(lowest <= page.height() - ppi && lowest > page.height() - ppi - ppi / 4);
+  }
+
+  // The print font starts at the editor font's size, even beyond the scroll
+  // bar's range; the scroll bar then sets it.
+  void fontSizeFromTheEditorFont() {
+    font.setPointSize(36);
+    Open();
+    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 36"));
+    QCOMPARE(dialog->FontSizeScroll->value(), 30);
+    QCOMPARE(dialog->PrintFont().pointSize(), 36);
+    dialog->FontSizeScroll->setValue(29);
+    QCOMPARE(dialog->PrintFont().pointSize(), 29);
+    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 29"));
+    QVERIFY(reports.isEmpty());
+  }
+
+  // Activation re-renders from the current text; a new editor font name
+  // re-takes the metrics (and the size with them), a new size alone does not.
+  void activationFollowsTheText() {
+    Open();
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    lines = Numbered(200);
+    font.setPointSize(12);
+    Activate();
+    QTRY_COMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 8"));
+    font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    Activate();
+    QTRY_COMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 12"));
+    QCOMPARE(dialog->MetricsFontName, QStringLiteral("DejaVu Sans Mono"));
+    QVERIFY(reports.isEmpty());
+  }
+
+  void pageBrowser() {
+    lines = Numbered(200);
+    Open();
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 3"));
+    QVERIFY(dialog->CurPageScroll->isEnabled());
+    QCOMPARE(dialog->CurPageScroll->maximum(), 3);
+    const QImage first = Preview();
+    dialog->CurPageScroll->setValue(3);
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 3 of 3"));
+    QVERIFY(Preview() != first);
+    // Fewer pages bring the position into the range; one page disables it.
+    dialog->FontSizeScroll->setValue(5);
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 2 of 2"));
+    lines = Numbered(3);
+    dialog->FontSizeScroll->setValue(6);
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QVERIFY(!dialog->CurPageScroll->isEnabled());
+    QVERIFY(reports.isEmpty());
+  }
+
+  // Empty text: a white page with the guide, and Print starts no job.
+  void emptyText() {
+    lines.clear();
+    Open();
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(BlackPixels(dialog->PageBitmap()), 0);
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(PdfPath()));
+    QVERIFY(reports.isEmpty());
+  }
+
+  void closeAndOpenAgain() {
+    Open();
+    QTest::mouseClick(dialog->CloseButton, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(dialog->PageBitmap().isNull());
+    lines = {QStringLiteral("After the reopening")};
+    Open();
+    QVERIFY(!dialog->PageBitmap().isNull());
+    QVERIFY(BlackPixels(dialog->PageBitmap()) > 100);
+    QVERIFY(reports.isEmpty());
+  }
+
+  // Not even one line per page: the error is reported, the picture stays,
+  // the next update runs, and nothing is printed.
+  void lessThanOneLinePerPage() {
+    dialog->Printer.setPageSize(QPageSize(QSizeF(4, 3), QPageSize::Inch));
+    dialog->Printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    font.setPointSize(30);
+    Open();
+    QVERIFY(reports.isEmpty());
+    QImage before = Preview();
+    while (reports.isEmpty() && dialog->TopMarginLabel->text() != QStringLiteral("2.00\"")) {
+      before = Preview();
+      QTest::mouseClick(dialog->TopMarginDown, Qt::LeftButton);
+    }
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().startsWith(QStringLiteral("PrintPreviewDialog.TopMarginDownClick")));
+    QVERIFY(reports.first().contains(QStringLiteral("Not even one line fits on a page")));
+    QCOMPARE(Preview(), before);
+    QVERIFY(!wait->isVisible());
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(reports.size(), 2);
+    QVERIFY(reports.last().startsWith(QStringLiteral("PrintPreviewDialog.PrintButtonClick")));
+    QVERIFY(!QFileInfo::exists(PdfPath()));
+    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
+    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
+    QCOMPARE(reports.size(), 2);
+    QVERIFY(Preview() != before);
+  }
+
+  // Two pages through the PDF printer: page count and size as chosen, the
+  // first word of each page where the layout put the block, within a point.
+  void printsEveryPageToPdf() {
+    lines = Numbered(120);
+    SetIni(QStringLiteral("HorzAlign"), 0);
+    Open();
+    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 2"));
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+    const TPdfFacts pdf = ProbePdf(PdfPath());
+    QCOMPARE(pdf.pages, 2);
+    QCOMPARE(pdf.pageSize.toSize(), QSize(595, 842));
+    QCOMPARE(pdf.firstWordTexts.value(0), QStringLiteral("Line1"));
+
+    QPrinter& printer = dialog->Printer;
+    TPaintSurface surface(printer, dialog->PrintFont(), QSize(printer.width(), printer.height()),
+                          printer.logicalDpiY());
+    const TPageLayout layout(surface, dialog->PageSettings(), lines);
+    QCOMPARE(pdf.firstWordTexts.value(1), QStringLiteral("Line%1").arg(layout.LinesPerPage() + 1));
+    const QRect paper = printer.pageLayout().paintRectPixels(printer.logicalDpiY());
+    const double toPoints = 72.0 / printer.logicalDpiY();
+    const QPointF origin = (QPointF(paper.topLeft()) + QPointF(layout.BlockOrigin())) * toPoints;
+    for (const QRectF& word : pdf.firstWords) {
+      QVERIFY2(qAbs(word.left() - origin.x()) <= 1.0, qPrintable(QString::number(word.left())));
+      QVERIFY2(qAbs(word.top() - origin.y()) <= 1.0, qPrintable(QString::number(word.top())));
+    }
+    // The dialog stays open, and a second job prints again.
+    QVERIFY(dialog->isVisible());
+    QFile::remove(PdfPath());
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(ProbePdf(PdfPath()).pages, 2);
+  }
+
+  // A job that cannot start is reported; the next job prints.
+  void aFailedJobLeavesTheNextOneFree() {
+    Open();
+    dialog->Printer.setOutputFileName(dir->filePath(QStringLiteral("missing/dir/out.pdf")));
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().contains(QStringLiteral("Unable to start a print job")));
+    dialog->Printer.setOutputFileName(PdfPath());
+    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(ProbePdf(PdfPath()).pages, 1);
+  }
+};
+
+QTEST_MAIN(TestPrintPreview)
+#include "tst_printpreview.moc"
