@@ -1,0 +1,153 @@
+#include "EditPane.h"
+#include "ExceptionUnit.h"
+#include "MainUnit.h"
+#include "PrintPreviewUnit.h"
+#include "StrFcns.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+// File > Print in the running editor: the document is the pane's lines as
+// the pane shows them, the print dialog comes first, the preview follows
+// the text.
+class TestPrint : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> home;
+  TMainWindow* window = nullptr;
+  TPrintPreviewDialog* preview = nullptr;
+  QStringList reports;
+  int printDialogs = 0;
+
+  void Start(const QString& text) {
+    window = new TMainWindow;
+    preview = new TPrintPreviewDialog(window, window->PrintSource());
+    window->PrintPreviewDialog = preview;
+    preview->Printer.setOutputFormat(QPrinter::PdfFormat);
+    preview->Printer.setOutputFileName(home->filePath(QStringLiteral("out.pdf")));
+    preview->Printer.setResolution(300);
+    preview->Printer.setPageSize(QPageSize(QPageSize::A4));
+    window->resize(700, 500);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->EditPane->SetText(text);
+  }
+  // Answers the next print dialog with `accept`, counting it.
+  void AnswerPrintDialog(bool accept) {
+    QTimer::singleShot(0, this, [this, accept] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      ++printDialogs;
+      accept ? dialog->accept() : dialog->reject();
+    });
+  }
+  QAction* PrintAction() const {
+    for (QAction* action : window->actions())
+      if (action->text() == QStringLiteral("&Print"))
+        return action;
+    return nullptr;
+  }
+
+private Q_SLOTS:
+  void init() {
+    home = std::make_unique<QTemporaryDir>();
+    SetHomeDir(home->path());
+    reports.clear();
+    printDialogs = 0;
+    SetFinalReporter([this](const QString& r) { reports << r; });
+  }
+  void cleanup() {
+    delete window;
+    window = nullptr;
+    SetFinalReporter(nullptr);
+  }
+
+  // A line longer than the pane is wide counts as the pieces the pane shows
+  // once "Horizontal Scroll" is off; a final line break adds no line.
+  void documentIsTheScreenLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("horzScroll");
+    QTest::addColumn<int>("count");
+    const QString longLine = QStringLiteral("word ").repeated(80);
+    QTest::newRow("empty text") << QString() << true << 0;
+    QTest::newRow("final line break adds no line") << QStringLiteral("a\r\nb\r\n") << true << 2;
+    QTest::newRow("blank last line kept") << QStringLiteral("a\r\n\r\n") << true << 2;
+    QTest::newRow("long line with scrolling: one line") << QStringLiteral("top\r\n") + longLine << true << 2;
+    QTest::newRow("long line wrapped: its screen lines") << QStringLiteral("top\r\n") + longLine << false << -1;
+  }
+  void documentIsTheScreenLines() {
+    QFETCH(QString, text);
+    QFETCH(bool, horzScroll);
+    QFETCH(int, count);
+    Start(text);
+    if (window->HorzScrollCheckBox->isChecked() != horzScroll)
+      QTest::mouseClick(window->HorzScrollCheckBox, Qt::LeftButton);
+    const QStringList lines = window->PrintLines();
+    if (count >= 0) {
+      QCOMPARE(lines.size(), count);
+      return;
+    }
+    // As many lines as the pane's layout shows, their text the whole line again.
+    const QTextBlock block = window->EditPane->document()->findBlockByNumber(1);
+    QVERIFY(block.layout()->lineCount() > 2);
+    QCOMPARE(lines.size(), 1 + block.layout()->lineCount());
+    QCOMPARE(lines.mid(1).join(QString()), block.text());
+    for (const QString& line : lines.mid(1))
+      QVERIFY(window->EditPane->fontMetrics().horizontalAdvance(line.trimmed()) <=
+              window->EditPane->viewport()->width());
+  }
+
+  // Cancelling the print dialog shows no preview; accepting shows it; while
+  // it is open, Print only brings it forward, without the print dialog.
+  void printDialogFirstThenThePreview() {
+    Start(QStringLiteral("Some text to print"));
+    QAction* print = PrintAction();
+    QVERIFY(print && print->isEnabled());
+    QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    AnswerPrintDialog(false);
+    print->trigger();
+    QCOMPARE(printDialogs, 1);
+    QVERIFY(!preview->isVisible());
+    AnswerPrintDialog(true);
+    print->trigger();
+    QCOMPARE(printDialogs, 2);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    AnswerPrintDialog(true);
+    print->trigger();
+    QTRY_VERIFY(preview->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(printDialogs, 2);
+    QVERIFY(reports.isEmpty());
+  }
+
+  // An edit made in the main window shows when the preview is active again.
+  void editShownOnActivation() {
+    Start(QStringLiteral("one line"));
+    preview->ShowPreview();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QTest::mouseClick(preview->ReadjustButton, Qt::LeftButton);
+    QTRY_VERIFY(window->isActiveWindow());
+    window->EditPane->SetText(QStringLiteral("many\r\n").repeated(300));
+    preview->activateWindow();
+    QTRY_COMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 5"));
+    QVERIFY(reports.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
