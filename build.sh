@@ -10,9 +10,11 @@ cd "$(dirname "$0")"
 # Liberation Mono behind the pane's default "Courier New") and DejaVu Sans
 # (the tests' variable-pitch face), libzip (found through pkg-config; its
 # CMake files want its three tools), and unzip and python3, the independent
-# ZIP readers the install program's test checks its archive with.
+# ZIP readers the install program's test checks its archive with; for the
+# printing tests poppler (to read the printed PDF) and CUPS with the cups-pdf
+# driver (a real print queue).
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool
-          fonts-liberation fonts-dejavu-core unzip python3)
+          fonts-liberation fonts-dejavu-core unzip python3 poppler-utils cups printer-driver-cups-pdf)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_missing() {

@@ -1,8 +1,10 @@
 #pragma once
 // What poppler reads from a printed PDF: the page count and size, and the
-// box of the first word on each page.
+// box of the first word on each page, and the ink of a rendered page.
 
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -44,4 +46,26 @@ inline TPdfFacts ProbePdf(const QString& path) {
     facts.firstWordTexts << m.captured(5);
   }
   return facts;
+}
+
+// Page `page` of the PDF rendered in grey at `dpi`; null when it fails.
+inline QImage RenderPdfPage(const QString& path, int page, int dpi) {
+  QTemporaryDir dir;
+  const QString base = dir.filePath(QStringLiteral("page"));
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                       QString::number(page), QStringLiteral("-singlefile"), path, base});
+  return QImage(base + QStringLiteral(".pgm"));
+}
+
+// The leftmost column and the topmost row that hold a dark pixel.
+inline QPoint FirstInk(const QImage& image) {
+  QPoint ink(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        ink.setX(qMin(ink.x(), x));
+        ink.setY(qMin(ink.y(), y));
+      }
+  return ink;
 }
