@@ -26,3 +26,13 @@ if [ -x "$replace" ]; then
 else
   echo "bench_replace not found beside $bench (an engine-only build has none)" >&2
 fi
+
+# A preview update at the printer's full resolution and printing 10,000
+# lines to a PDF file, in the editor's main window (offscreen).
+print=$(dirname "$bench")/bench_print
+if [ -x "$print" ]; then
+  echo
+  "$print" 10000
+else
+  echo "bench_print not found beside $bench (an engine-only build has none)" >&2
+fi

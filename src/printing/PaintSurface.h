@@ -1,7 +1,6 @@
 #pragma once
-// A page surface over a Qt paint device: the printer page while printing,
-// the preview's page bitmap while previewing. Text is measured in the print
-// font at the device's own resolution, so both give the printer's pixels.
+// A page surface over a Qt paint device, the printer page: text is measured
+// in the print font at the printer's resolution and drawn with QPainter.
 
 #include "PageLayout.h"
 

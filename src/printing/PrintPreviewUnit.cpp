@@ -3,6 +3,7 @@
 #include "ExceptionUnit.h"
 #include "IniFile.h"
 #include "MinMax.h"
+#include "MonoPageSurface.h"
 #include "PageThumbnail.h"
 #include "PaintSurface.h"
 #include "PictureLabel.h"
@@ -251,10 +252,7 @@ void TPrintPreviewDialog::ShowPreview() {
 }
 
 // The page bitmap is sized when the printer's metrics are taken.
-void TPrintPreviewDialog::FormCreate() {
-  pageBitmap_ = QImage(1, 1, QImage::Format_Mono);
-  pageBitmap_.fill(1);
-}
+void TPrintPreviewDialog::FormCreate() { pageBitmap_ = TMonoPageSurface::NewPage(QSize(1, 1), 96); }
 
 void TPrintPreviewDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -325,15 +323,11 @@ void TPrintPreviewDialog::InitFontMetrics() {
     const int ppi = Printer.logicalDpiY();
     if (ppi <= 0 || Printer.width() <= 0 || Printer.height() <= 0)
       RaiseMessage(QStringLiteral("The printer reports no printable area: ") + Printer.printerName());
-    pageBitmap_ = QImage(Printer.width(), Printer.height(), QImage::Format_Mono);
+    // Text on the bitmap has the printer's pixel size.
+    pageBitmap_ = TMonoPageSurface::NewPage(QSize(Printer.width(), Printer.height()), ppi);
     if (pageBitmap_.isNull())
       RaiseMessage(QStringLiteral("Not enough memory for a page of ") + QString::number(Printer.width()) +
                    QStringLiteral(" x ") + QString::number(Printer.height()) + QStringLiteral(" pixels"));
-    // Text on the bitmap then has the printer's pixel size.
-    const int dotsPerMeter = qRound(ppi / 0.0254);
-    pageBitmap_.setDotsPerMeterX(dotsPerMeter);
-    pageBitmap_.setDotsPerMeterY(dotsPerMeter);
-    pageBitmap_.fill(1);
     SetFontSize(PointSize(printFont_));
     MetricsFontName = printFont_.family();
   });
@@ -447,7 +441,7 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
     updating_ = true;
     try {
       const QStringList lines = source_.Lines();
-      TPaintSurface surface(pageBitmap_, printFont_, pageBitmap_.size(), Printer.logicalDpiY());
+      TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
       const int pages = TPageLayout(surface, PageSettings(), lines).Pages();
       if (pages == 1) {
         CurPageScroll->setRange(1, 1);
@@ -476,9 +470,7 @@ void TPrintPreviewDialog::SetupPageOnPrinterCanvas() {
       ClearBitmap();
       const QStringList lines = source_.Lines();
       if (!lines.isEmpty()) {
-        QPainter painter(&pageBitmap_);
-        painter.setPen(Qt::black);
-        TPaintSurface surface(pageBitmap_, printFont_, pageBitmap_.size(), Printer.logicalDpiY(), &painter);
+        TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
         TPageLayout(surface, PageSettings(), lines).DrawPage(surface, CurPageScroll->value());
       }
       QImage picture = GreyThumbnail(pageBitmap_, PreviewRect().size()).convertToFormat(QImage::Format_RGB32);
