@@ -18,7 +18,8 @@ constexpr int MinWidth = 150;
 TPleaseWaitDialog::TPleaseWaitDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PleaseWaitDialog"));
   setWindowTitle(QStringLiteral("Please Wait..."));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint |
                  Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
   Label1 = new QLabel(this);

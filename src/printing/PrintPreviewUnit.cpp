@@ -69,10 +69,10 @@ TPrintPreviewDialog::TPrintPreviewDialog(QWidget* mainWindow, TPrintSource sourc
     : QDialog(mainWindow), mainWindow_(mainWindow), source_(std::move(source)) {
   setObjectName(QStringLiteral("PrintPreviewDialog"));
   setWindowTitle(QStringLiteral("Print Preview"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-  // Not kept above the main window: "Re-adjust Word Wrap" brings that forward.
-  setAttribute(Qt::WA_X11BypassTransientForHint);
+  // A window of its own, not a dialog kept above the main window: "Re-adjust
+  // Word Wrap" brings the main window forward.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setModal(false);
   BuildControls();
   if (mainWindow_)

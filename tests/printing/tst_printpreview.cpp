@@ -6,6 +6,8 @@
 #include "PrintPreviewUnit.h"
 #include "TestFiles.h"
 
+#include <QApplication>
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QPageLayout>
@@ -28,6 +30,7 @@ class TestPrintPreview : public QObject {
   QStringList lines;
   QFont font;
   QStringList reports;
+  QStringList waitSeen;  // the wait window's text whenever the document was read while it showed
 
   QString PdfPath() const { return dir->filePath(QStringLiteral("out.pdf")); }
   QString IniValue(const QString& key) { return ini->ReadString(QStringLiteral("Print"), key, QStringLiteral("-")); }
@@ -75,9 +78,15 @@ private Q_SLOTS:
     font = QFont(QStringLiteral("Courier New"));
     font.setPointSize(8);
     reports.clear();
+    waitSeen.clear();
     SetFinalReporter([this](const QString& r) { reports << r; });
     dialog = std::make_unique<TPrintPreviewDialog>(
-        mainWindow.get(), TPrintSource{[this] { return lines; }, [this] { return font; },
+        mainWindow.get(), TPrintSource{[this] {
+                                         if (wait && wait->isVisible())
+                                           waitSeen << wait->Label1->text();
+                                         return lines;
+                                       },
+                                       [this] { return font; },
                                        [this]() -> TIniFile& { return *ini; }});
     wait = std::make_unique<TPleaseWaitDialog>(mainWindow.get());
     dialog->SetPleaseWaitDialog(wait.get());
@@ -107,6 +116,9 @@ private Q_SLOTS:
     QCOMPARE(Preview().size(), QSize(173, 224));
     QCOMPARE(dialog->AlignmentImage->size(), QSize(73, 97));
     QCOMPARE(dialog->LeftMarginLeft->size(), QSize(16, 16));
+    // The wait window shows while the page renders, and only then.
+    QVERIFY(waitSeen.contains(QStringLiteral("Formatting Print Preview")));
+    QCOMPARE(wait->windowTitle(), QStringLiteral("Please Wait..."));
     QVERIFY(!wait->isVisible());
     QVERIFY(reports.isEmpty());
     // Every margin key is written back on showing.
