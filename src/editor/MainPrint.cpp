@@ -12,29 +12,34 @@
 
 namespace {
 
-// Every screen line of the pane: one per text line when the pane scrolls
-// sideways, one per wrapped piece when it wraps. Asking the layout for a
-// block's rectangle lays out blocks the pane has not painted yet. The empty
-// block after a final line break is no line of its own.
+// Every screen line of the pane: each line of the layout, so one per text
+// line when the pane scrolls sideways and one per wrapped piece when it
+// wraps, whether a block holds one text line or several parted by line
+// separators. Asking for a block's rectangle lays out blocks the pane has
+// not painted yet. The empty line after a final line break is no line.
 QStringList ScreenLines(const QPlainTextEdit& pane) {
   const QTextDocument& document = *pane.document();
   QAbstractTextDocumentLayout& layout = *document.documentLayout();
   QStringList lines;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    if (!block.next().isValid() && text.isEmpty())
-      break;
     layout.blockBoundingRect(block);
+    const QString text = block.text();
     const QTextLayout* blockLayout = block.layout();
-    if (!blockLayout || blockLayout->lineCount() < 2) {
+    const int count = blockLayout ? blockLayout->lineCount() : 0;
+    if (count == 0) {
       lines << text;
       continue;
     }
-    for (int i = 0; i < blockLayout->lineCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
       const QTextLine line = blockLayout->lineAt(i);
-      lines << text.mid(line.textStart(), line.textLength());
+      QString piece = text.mid(line.textStart(), line.textLength());
+      if (piece.endsWith(QChar::LineSeparator))
+        piece.chop(1);
+      lines << piece;
     }
   }
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
   return lines;
 }
 
@@ -55,6 +60,7 @@ void TMainWindow::PrintMenuItemClick() {
   Guard(ContextName("PrintMenuItemClick"), Mode::Final, [&] {
     if (!PrintPreviewDialog->isVisible()) {
       QPrintDialog dialog(&PrintPreviewDialog->Printer, this);
+      dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);  // every page is printed
       if (dialog.exec() != QDialog::Accepted)
         return;
     }
