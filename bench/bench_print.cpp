@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
   QStringList lines;
   for (int i = 1; i <= count; ++i)
     lines << Line.arg(i).arg(QStringLiteral("x").repeated(i % 97));
-  window.EditPane->SetText(lines.join(QStringLiteral("\r\n")));
+  window.Model.Document.SetText(lines.join(QStringLiteral("\r\n")));
   window.HorzScrollCheckBox->click();  // wrap: every screen line prints
 
   const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
   const QString pages = preview.PageLabel->text().section(QLatin1Char(' '), 3);
   const double printMs = Milliseconds([&] { preview.PrintButtonClick(); }, 1);
   // An ordinary message: one page.
-  window.EditPane->SetText(lines.mid(0, 60).join(QStringLiteral("\r\n")));
+  window.Model.Document.SetText(lines.mid(0, 60).join(QStringLiteral("\r\n")));
   const double pageMs = Milliseconds([&] { preview.UpdatePreviewImage(); });
 
   QProcess info;

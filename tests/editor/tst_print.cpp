@@ -40,7 +40,7 @@ class TestPrint : public QObject {
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    window->EditPane->SetText(text);
+    window->Model.Document.SetText(text);
   }
   // Answers the next print dialog with `accept`, counting it.
   void AnswerPrintDialog(bool accept) {
@@ -85,6 +85,10 @@ private Q_SLOTS:
     QTest::newRow("blank last line kept") << QStringLiteral("a\r\n\r\n") << true << 2;
     QTest::newRow("long line with scrolling: one line") << QStringLiteral("top\r\n") + longLine << true << 2;
     QTest::newRow("long line wrapped: its screen lines") << QStringLiteral("top\r\n") + longLine << false << -1;
+    // A long text reaches the screen several lines to a block.
+    QTest::newRow("long text, lines grouped on screen") << QStringLiteral("line\r\n").repeated(5000) << true << 5000;
+    QTest::newRow("long text wrapped, no final break") << QStringLiteral("line\r\n").repeated(4999) + "end" << false
+                                                       << 5000;
   }
   void documentIsTheScreenLines() {
     QFETCH(QString, text);
@@ -96,6 +100,7 @@ private Q_SLOTS:
     const QStringList lines = window->PrintLines();
     if (count >= 0) {
       QCOMPARE(lines.size(), count);
+      QVERIFY(!lines.join(QString()).contains(QChar::LineSeparator));
       return;
     }
     // As many lines as the pane's layout shows, their text the whole line again.
@@ -142,7 +147,7 @@ private Q_SLOTS:
     QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
     QTest::mouseClick(preview->ReadjustButton, Qt::LeftButton);
     QTRY_VERIFY(window->isActiveWindow());
-    window->EditPane->SetText(QStringLiteral("many\r\n").repeated(300));
+    window->Model.Document.SetText(QStringLiteral("many\r\n").repeated(300));
     preview->activateWindow();
     QTRY_COMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 5"));
     QVERIFY(reports.isEmpty());
