@@ -48,10 +48,12 @@ int main(int argc, char* argv[]) {
   QTemporaryDir home;
   SetHomeDir(home.path());
   bool failed = false;
-  SetFinalReporter([&](const QString& report) {
+  const auto fail = [&](const QString& report) {
     std::fprintf(stderr, "%s\n", qPrintable(report));
     failed = true;
-  });
+  };
+  SetFinalReporter(fail);
+  SetDefaultErrorDisplay(fail);
 
   TMainWindow window;
   TPrintPreviewDialog preview(&window, window.PrintSource());

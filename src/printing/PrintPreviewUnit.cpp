@@ -77,7 +77,7 @@ TPrintPreviewDialog::TPrintPreviewDialog(QWidget* mainWindow, TPrintSource sourc
   BuildControls();
   if (mainWindow_)
     mainWindow_->installEventFilter(this);
-  Guard(ContextName("FormCreate"), Mode::Final, [&] { FormCreate(); });
+  Guard(ContextName("FormCreate"), Mode::Boundary, [&] { FormCreate(); });
 }
 
 QToolButton* TPrintPreviewDialog::AddMarginButton(Qt::ArrowType arrow, int x, int y,
@@ -282,8 +282,7 @@ void TPrintPreviewDialog::FormShow() {
 void TPrintPreviewDialog::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
-    // Reported here: an error must not leave an event handler.
-    Guard(ContextName("FormActivate"), Mode::Final, [&] { FormActivate(); });
+    Guard(ContextName("FormActivate"), Mode::Boundary, [&] { FormActivate(); });
 }
 
 // Edits made in the main window meanwhile show at once.
@@ -510,7 +509,7 @@ void TPrintPreviewDialog::CurPageScrollChange() {
 // job starts, so a page too small for one line prints nothing; a job that
 // fails midway is aborted so that the next one can start.
 void TPrintPreviewDialog::PrintButtonClick() {
-  Guard(ContextName("PrintButtonClick"), Mode::Final, [&] {
+  Guard(ContextName("PrintButtonClick"), Mode::Boundary, [&] {
     const QStringList lines = source_.Lines();
     if (lines.isEmpty())
       return;
@@ -554,5 +553,5 @@ void TPrintPreviewDialog::ReadjustButtonClick() {
 }
 
 void TPrintPreviewDialog::CloseButtonClick() {
-  Guard(ContextName("CloseButtonClick"), Mode::Final, [&] { close(); });
+  Guard(ContextName("CloseButtonClick"), Mode::Boundary, [&] { close(); });
 }

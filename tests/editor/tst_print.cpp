@@ -66,11 +66,13 @@ private Q_SLOTS:
     reports.clear();
     printDialogs = 0;
     SetFinalReporter([this](const QString& r) { reports << r; });
+    SetDefaultErrorDisplay([this](const QString& r) { reports << r; });
   }
   void cleanup() {
     delete window;
     window = nullptr;
     SetFinalReporter(nullptr);
+    SetDefaultErrorDisplay(nullptr);
   }
 
   // A line longer than the pane is wide counts as the pieces the pane shows

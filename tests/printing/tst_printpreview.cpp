@@ -80,6 +80,7 @@ private Q_SLOTS:
     reports.clear();
     waitSeen.clear();
     SetFinalReporter([this](const QString& r) { reports << r; });
+    SetDefaultErrorDisplay([this](const QString& r) { reports << r; });
     dialog = std::make_unique<TPrintPreviewDialog>(
         mainWindow.get(), TPrintSource{[this] {
                                          if (wait && wait->isVisible())
@@ -100,6 +101,7 @@ private Q_SLOTS:
     wait.reset();
     mainWindow.reset();
     SetFinalReporter(nullptr);
+    SetDefaultErrorDisplay(nullptr);
   }
 
   // The page bitmap has the printer's printable size and resolution, and the

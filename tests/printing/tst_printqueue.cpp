@@ -122,6 +122,7 @@ private Q_SLOTS:
     font.setPointSize(10);
     QStringList reports;
     SetFinalReporter([&](const QString& r) { reports << r; });
+    SetDefaultErrorDisplay([&](const QString& r) { reports << r; });
     QWidget mainWindow;
     mainWindow.show();
     TPrintPreviewDialog dialog(&mainWindow, TPrintSource{[&] { return lines; }, [&] { return font; },
@@ -174,6 +175,7 @@ private Q_SLOTS:
              qPrintable(QStringLiteral("ink at %1,%2 against %3,%4")
                             .arg(printedInk.x()).arg(printedInk.y()).arg(previewInk.x()).arg(previewInk.y())));
     SetFinalReporter(nullptr);
+    SetDefaultErrorDisplay(nullptr);
   }
 };
 
