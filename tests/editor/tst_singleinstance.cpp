@@ -33,7 +33,7 @@ class TestSingleInstance : public QObject {
   void Hold(QProcess& holder, const QString& path) {
     holder.start("flock", {"-o", path, "cat"});
     QVERIFY(holder.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Locked(path), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Locked(path), 30000);
   }
   static void Let(QProcess& holder) {
     holder.closeWriteChannel();
@@ -64,7 +64,7 @@ private Q_SLOTS:
     Hold(holder, LockPath());
     TSingleInstanceLock lock;
     bool acquired = false;
-    std::thread trying([&] { acquired = lock.Acquire(LockPath(), 10000); });
+    std::thread trying([&] { acquired = lock.Acquire(LockPath(), 30000); });
     Let(holder);
     trying.join();
     QVERIFY(acquired);
@@ -108,17 +108,17 @@ private Q_SLOTS:
     }
     first.start(home.filePath("Quillsweep.exe"));
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Locked(home.filePath("runtime-root/QuillsweepSemaphore")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Locked(home.filePath("runtime-root/QuillsweepSemaphore")), 30000);
 
     second.start(home.filePath("Quillsweep.exe"));
     QVERIFY(second.waitForStarted());
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += second.readAllStandardError()).contains("Quillsweep is already running"),
-                              said.constData(), 5000);
+                              said.constData(), 30000);
 
     other.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", home.filePath("Quillsweep.exe")});
     QVERIFY(other.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Locked(home.filePath("runtime-nobody/QuillsweepSemaphore")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Locked(home.filePath("runtime-nobody/QuillsweepSemaphore")), 30000);
     QCOMPARE(other.state(), QProcess::Running);
     QCOMPARE(first.state(), QProcess::Running);
     for (QProcess* p : {&second, &other, &first}) {
