@@ -5,6 +5,8 @@
 #include "StrFcns.h"
 #include "TextModel.h"
 
+#include <algorithm>
+
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("ListWrapDialog.", name); }
@@ -14,6 +16,49 @@ const QChar Space(u' ');
 void RequireMeasure(const TTextWidth& width) {
   if (!width)
     RaiseMessage(QStringLiteral("No text width measure was given"));
+}
+
+// The spaces go after the bullet's last space (at its end when it has none),
+// and each one goes after the one before: the padded bullet is head + k
+// spaces + tail. Inserting them one at a time and measuring each time would
+// be quadratic in a wide bullet; k is found in a few measures instead: a
+// guess from the width one space adds, then a search that the measure's
+// growth with each space keeps exact.
+QString PaddedBullet(const QString& bullet, int target, const TTextWidth& width) {
+  const qsizetype lastSpace = bullet.lastIndexOf(Space);
+  const qsizetype at = lastSpace < 0 ? bullet.size() : lastSpace + 1;
+  const QStringView head = QStringView(bullet).left(at), tail = QStringView(bullet).mid(at);
+  const auto result = [&](qsizetype spaces) {
+    QString padded;
+    padded.reserve(bullet.size() + spaces);
+    padded += head;
+    padded += QString(spaces, Space);
+    padded += tail;
+    return padded;
+  };
+  const auto measure = [&](qsizetype spaces) { return width(result(spaces)); };
+  const int w0 = width(bullet);
+  const int w1 = measure(1);
+  if (w1 <= w0 || w1 >= target)
+    return result(1);  // a space that adds nothing ends the padding too
+  // f(k) = measure(k) grows with k; find the least k with f(k) >= target.
+  qsizetype low = 1;  // f(low) < target
+  qsizetype high = std::max<qsizetype>(2, (qsizetype(target - w0) + (w1 - w0) - 1) / (w1 - w0));
+  int lowWidth = w1;
+  for (int highWidth = measure(high); highWidth < target; highWidth = measure(high)) {
+    if (highWidth <= lowWidth)
+      return result(low + 1);  // the spaces stopped adding width: stop there
+    low = high;
+    lowWidth = highWidth;
+    high *= 2;
+  }
+  if (high - 1 > low && measure(high - 1) < target)
+    low = high - 1;  // the guess was right: the usual case, three measures
+  while (high - low > 1) {
+    const qsizetype middle = low + (high - low) / 2;
+    (measure(middle) >= target ? high : low) = middle;
+  }
+  return result(high);
 }
 
 }  // namespace
@@ -61,23 +106,14 @@ int DefaultListItemIndent(const QString& widestBullet, const TTextWidth& width) 
 
 void PadBullets(TTokens& stream, const TTextWidth& width) {
   Guard(ContextName("PadBullets"), Mode::Propagate, [&] {
+    RequireMeasure(width);
     const int target = width(LongestListBullet(stream, width));
     for (int i = 0; i < stream.Count(); ++i) {
       if (stream.GetInfoAtIndex(i).Kind != tkListBullet)
         continue;
-      QString bullet = stream.Text(i);
-      int w = width(bullet);
-      if (w >= target)
-        continue;
-      while (w < target) {
-        const qsizetype lastSpace = bullet.lastIndexOf(Space);
-        bullet.insert(lastSpace < 0 ? bullet.size() : lastSpace + 1, Space);
-        const int wider = width(bullet);
-        if (wider <= w)
-          break;
-        w = wider;
-      }
-      stream.SetText(i, bullet);
+      const QString bullet = stream.Text(i);
+      if (width(bullet) < target)
+        stream.SetText(i, PaddedBullet(bullet, target, width));
     }
   });
 }

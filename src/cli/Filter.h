@@ -1,11 +1,20 @@
 #pragma once
-// The filter's operation on the lines of the whole text, as the editor's
-// Apply leaves them in the pane with a fixed-pitch font.
+// The filter's operation on the whole text, as the editor's Apply leaves it
+// in the pane with a fixed-pitch font, done on the lines as they stream by.
 
+#include "ByteLines.h"
 #include "FilterOptions.h"
+
+class TInputText;
 
 // Strips (all selected items), then re-flows with the Word Wrap or the
 // Indentation panel's settings and removes double blank lines; without a
-// re-flow the stripping is the whole operation. Raises only when the text
-// outgrows the engine's store or memory.
-QStringList RunFilter(QStringList lines, const TFilterOptions& options);
+// re-flow the stripping is the whole operation. Reads the input as often as
+// list detection needs (once more when a list is answered Yes) and writes
+// each output line to standard output as soon as it is complete. Raises
+// TFilterFailure when the input is refused or the output cannot be written.
+void RunFilter(TInputText& input, const TFilterOptions& options);
+
+// The indent prefix: the character depth times, then one space when pad is
+// set and the repeated part is not empty.
+QString FilterIndentPrefix(const QString& character, int depth, bool pad);

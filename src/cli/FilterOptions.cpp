@@ -4,6 +4,9 @@
 #include "IndentUnit.h"
 
 #include <QCommandLineParser>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,25 @@ std::optional<int> NumberIn(const QString& text, int min, int max) {
   if (!ok || value < min || value > max)
     return std::nullopt;
   return value;
+}
+
+// One character as the user sees it (an emoji of several code points
+// included) that prints: no control character, no line or paragraph break.
+bool IsOnePrintableCharacter(const QString& text) {
+  if (text.isEmpty())
+    return false;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  if (graphemes.toNextBoundary() != text.size())
+    return false;
+  const QList<uint> codes = text.toUcs4();
+  if (!QChar::isPrint(codes.first()))
+    return false;
+  return std::none_of(codes.begin(), codes.end(), [](uint code) {
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Other_Control || category == QChar::Other_Surrogate ||
+           category == QChar::Other_NotAssigned || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+  });
 }
 
 // Sets the box of one stripping code; false for an unknown code.
@@ -45,8 +67,23 @@ bool Check(TStripSelection& selection, const QString& code) {
   return box != nullptr;
 }
 
+// The value as the message shows it: control characters and line breaks
+// by their code, so that the message stays one line.
+QString Shown(const QString& value) {
+  QString shown;
+  for (QChar c : value) {
+    const QChar::Category category = c.category();
+    if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph)
+      shown += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 QString BadValue(const QString& option, const QString& value, const QString& expected) {
-  return QStringLiteral("bad value '%1' for --%2: %3").arg(value, option, expected);
+  return QStringLiteral("bad value '%1' for --%2: %3").arg(Shown(value), option, expected);
 }
 
 // The checks of each valued option; fills options.error at the first fault.
@@ -74,13 +111,13 @@ void ReadValues(const QCommandLineParser& parser, TFilterOptions& options) {
   if (parser.isSet(QStringLiteral("indent"))) {
     const QString value = parser.value(QStringLiteral("indent"));
     if (value == u"space")
-      options.indentChar = IndentChar(iwSpaces, QString());
+      options.indentChar = QString(IndentChar(iwSpaces, QString()));
     else if (value == u"gt")
-      options.indentChar = IndentChar(iwGTs, QString());
-    else if (value.size() == 1 && !value[0].isSurrogate())
-      options.indentChar = IndentChar(iwOther, value);
+      options.indentChar = QString(IndentChar(iwGTs, QString()));
+    else if (IsOnePrintableCharacter(value))
+      options.indentChar = value;
     else
-      fail(BadValue(QStringLiteral("indent"), value, QStringLiteral("space, gt or a single character")));
+      fail(BadValue(QStringLiteral("indent"), value, QStringLiteral("space, gt or a single printable character")));
   }
   if (parser.isSet(QStringLiteral("depth"))) {
     const QString value = parser.value(QStringLiteral("depth"));
@@ -112,7 +149,7 @@ TFilterOptions ParseFilterOptions(const QStringList& arguments) {
     parser.addOptions({Flag("help"), Flag("version"), Valued("strip"), Valued("wrap"), Valued("indent"),
                        Valued("depth"), Flag("no-pad"), Flag("no-blank-line"), Flag("preserve-blank-lines"),
                        Flag("indent-paragraphs"), Valued("list"), Valued("list-indent"), Flag("no-list-blank-line"),
-                       Flag("crlf"), Flag("lf")});
+                       Flag("crlf"), Flag("lf"), Flag("stop-at-nul")});
     TFilterOptions options;
     if (!parser.parse(arguments)) {
       options.error = parser.errorText();
@@ -126,6 +163,7 @@ TFilterOptions ParseFilterOptions(const QStringList& arguments) {
     options.preserveBlankLines = parser.isSet(QStringLiteral("preserve-blank-lines"));
     options.indentParagraphs = parser.isSet(QStringLiteral("indent-paragraphs"));
     options.listBlankLine = !parser.isSet(QStringLiteral("no-list-blank-line"));
+    options.stopAtNul = parser.isSet(QStringLiteral("stop-at-nul"));
     if (options.strip)
       options.strip->preserveBlankLines = options.preserveBlankLines;
     const bool crlf = parser.isSet(QStringLiteral("crlf")), lf = parser.isSet(QStringLiteral("lf"));
@@ -167,10 +205,13 @@ QString FilterUsage() {
       "  --no-list-blank-line   no blank line between list items\n"
       "  --crlf, --lf           end lines with CR LF or LF (default: as the input's\n"
       "                         first line break)\n"
+      "  --stop-at-nul          a NUL byte ends the text (by default it is an error)\n"
       "  --help                 show this help\n"
       "  --version              show the version\n"
       "\n"
       "Without --strip, --wrap or --indent the text passes through unchanged apart\n"
-      "from its line ends. Exit status: 0 done, 1 a file could not be read or\n"
-      "written, 2 a bad option or value.\n");
+      "from its line ends. The text is read as UTF-8 when it is valid UTF-8, else\n"
+      "as Latin-1, and written in the same encoding; UTF-16 and UTF-32 text is\n"
+      "refused. Exit status: 0 done, 1 the input could not be read (or holds a NUL\n"
+      "byte) or the output could not be written in full, 2 a bad option or value.\n");
 }

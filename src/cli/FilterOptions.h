@@ -19,7 +19,7 @@ struct TFilterOptions {
 
   std::optional<TStripSelection> strip;  // the boxes checked, when --strip is given
   bool wrap = false;                   // the Word Wrap panel's Apply
-  std::optional<QChar> indentChar;     // the Indentation panel's Apply instead
+  std::optional<QString> indentChar;   // the Indentation panel's Apply instead: one character
   int width = 65;
   int depth = 1;
   bool pad = true;
@@ -30,6 +30,7 @@ struct TFilterOptions {
   std::optional<int> listIndent;       // none: the dialog's default indent
   bool listBlankLine = true;
   TLineEnd lineEnd = TLineEnd::AsInput;
+  bool stopAtNul = false;              // a NUL byte ends the text instead of failing
 };
 
 // Reads the arguments (the program name first). Never raises for bad input:

@@ -110,6 +110,30 @@ private Q_SLOTS:
     QCOMPARE(Bullets(stream), QStringList({"1. ", "10."}));
   }
 
+  // A bullet with thousands of leading zeros: every other bullet is padded
+  // to its width in a few measures, not one measure per space.
+  void wideBulletPadsInFewMeasures() {
+    TTokens stream;
+    stream.Add(QString(5000, u'0') + "1. ", tkListBullet, 0, 1, false);
+    for (int i = 1; i <= 200; ++i)
+      stream.Add(QString::number(i) + (i % 2 ? ". " : "."), tkListBullet, i, 1, false);
+    stream.Add(u"( 7 )", tkListBullet, 201, 1, false);
+    int measures = 0;
+    const TTextWidth counted = [&measures](const QString& s) {
+      ++measures;
+      return Chars(s);
+    };
+    PadBullets(stream, counted);
+    QVERIFY2(measures < 202 * 8, QByteArray::number(measures).constData());
+    const QStringList bullets = Bullets(stream);
+    QCOMPARE(bullets[1], "1." + QString(5001, u' '));   // after its last space
+    QCOMPARE(bullets[2], "2." + QString(5001, u' '));   // at its end: it had none
+    QCOMPARE(bullets[200], "200." + QString(4999, u' '));
+    QCOMPARE(bullets[201], "( 7 " + QString(4998, u' ') + ")");
+    for (const QString& bullet : bullets)
+      QCOMPARE(bullet.size(), 5003);
+  }
+
   void caption_data() {
     QTest::addColumn<int>("indent");
     QTest::addColumn<QString>("caption");

@@ -13,19 +13,53 @@ struct TRun {
   QByteArray err;
 };
 
-TRun Run(const QStringList& arguments, const QByteArray& input = {}) {
-  QProcess process;
-  process.start(QStringLiteral(QS_QUILLSWEEP), arguments);
-  if (!process.waitForStarted())
-    qFatal("quillsweep did not start");
-  process.write(input);
-  process.closeWriteChannel();
+// How the input reaches the filter: through a pipe (read once, kept in
+// memory), as a file named on the command line, or as a file on standard
+// input (both read again for each pass).
+enum class TInputWay { Pipe, FileArgument, FileOnStandardInput };
+
+TRun Finished(QProcess& process) {
   process.waitForFinished(60000);
   TRun run;
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = process.readAllStandardOutput();
   run.err = process.readAllStandardError();
   return run;
+}
+
+TRun Run(const QStringList& arguments, const QByteArray& input = {}, TInputWay way = TInputWay::Pipe) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("input.txt"));
+  QStringList all = arguments;
+  QProcess process;
+  if (way != TInputWay::Pipe) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size())
+      qFatal("cannot write the input file");
+    if (way == TInputWay::FileArgument)
+      all << path;
+    else
+      process.setStandardInputFile(path);
+  }
+  process.start(QStringLiteral(QS_QUILLSWEEP), all);
+  if (!process.waitForStarted())
+    qFatal("quillsweep did not start");
+  if (way == TInputWay::Pipe) {
+    process.write(input);
+    process.closeWriteChannel();
+  }
+  return Finished(process);
+}
+
+// A command line the shell runs, for what QProcess cannot pass: file names
+// that are not UTF-8, output to a full device.
+TRun Shell(const QString& script) {
+  QProcess process;
+  process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(QS_QUILLSWEEP)});
+  if (!process.waitForStarted())
+    qFatal("sh did not start");
+  process.closeWriteChannel();
+  return Finished(process);
 }
 
 QByteArray Fixture(const char* name) {
@@ -105,6 +139,12 @@ private Q_SLOTS:
         << QByteArray("caf\xc3\xa9 cr\xc3\xa8me \n");
     QTest::newRow("encoding: Latin-1 unchanged byte for byte")
         << QStringList() << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n") << QByteArray("\xa0\xff\xe9\r\n\xd7\r\n");
+    QTest::newRow("encoding: an emoji as the indent character")
+        << QStringList{"--indent=\U0001F600", "--depth=2", "--no-blank-line"} << QByteArray("hello\n")
+        << QByteArray("\xf0\x9f\x98\x80\xf0\x9f\x98\x80 hello \n");
+    QTest::newRow("encoding: an emoji of two code points")
+        << QStringList{"--indent=\U0001F44D\U0001F3FD", "--no-blank-line"} << QByteArray("hi\n")
+        << QByteArray("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd hi \n");
     QTest::newRow("encoding: Latin-1 gaining a character it cannot hold")
         << QStringList{"--indent=\u20ac", "--no-blank-line"} << QByteArray("caf\xe9\n")
         << QByteArray("\xe2\x82\xac caf\xc3\xa9 \n");
@@ -113,10 +153,17 @@ private Q_SLOTS:
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
-    const TRun run = Run(arguments, input);
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, expected);
+    // Standard input named "-" comes through the pipe only.
+    const QList<TInputWay> ways = arguments.contains(u"-")
+                                      ? QList<TInputWay>{TInputWay::Pipe}
+                                      : QList<TInputWay>{TInputWay::Pipe, TInputWay::FileArgument,
+                                                         TInputWay::FileOnStandardInput};
+    for (TInputWay way : ways) {
+      const TRun run = Run(arguments, input, way);
+      QCOMPARE(run.err, QByteArray());
+      QCOMPARE(run.status, 0);
+      QCOMPARE(run.out, expected);
+    }
   }
 
   void quotedMessageFromAFile() {
@@ -126,13 +173,125 @@ private Q_SLOTS:
     QCOMPARE(run.out, Fixture("quoted.expected"));
   }
 
+  // A NUL byte would cut the text: it is refused, naming where it is, and
+  // nothing is written, unless the user asks for the text before it.
+  void nulBytes_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("refused") << QStringList{"--wrap=20"} << 1 << QByteArray() << QByteArray("NUL byte at offset 5");
+    QTest::newRow("stripping refused too") << QStringList{"--strip=ts"} << 1 << QByteArray()
+                                           << QByteArray("NUL byte at offset 5");
+    QTest::newRow("text before it on request")
+        << QStringList{"--wrap=20", "--stop-at-nul"} << 0 << QByteArray("a b c \n") << QByteArray();
+  }
+  void nulBytes() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, message);
+    for (TInputWay way : {TInputWay::Pipe, TInputWay::FileArgument, TInputWay::FileOnStandardInput}) {
+      const TRun run = Run(arguments, QByteArray("a b\nc\0d e\n", 10), way);
+      QCOMPARE(run.status, status);
+      QCOMPARE(run.out, expected);
+      QVERIFY2(run.err.contains(message), run.err.constData());
+    }
+  }
 
+  // An endless device: refused at its first byte, not read into memory.
+  void endlessNulDevice() {
+    const TRun refused = Run({"--wrap=65", "/dev/zero"});
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.out, QByteArray());
+    QVERIFY(refused.err.contains("offset 0"));
+    const TRun stopped = Run({"--strip=dbl", "--stop-at-nul", "/dev/zero"});
+    QCOMPARE(stopped.status, 0);
+    QCOMPARE(stopped.out, QByteArray());
+  }
 
-  void nulEndsTheTextWithAWarning() {
-    const TRun run = Run({"--wrap=20"}, QByteArray("a b\nc\0d e\n", 10));
+  // UTF-16 and UTF-32 would be cut at their first NUL or split inside
+  // characters: refused with a message that says what to do.
+  void wideEncodingsRefused_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("UTF-16 little-endian") << QByteArray("\xff\xfeh\0i\0\n\0", 8);
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xfe\xff\0h\0i\0\n", 8);
+    QTest::newRow("UTF-32 little-endian") << QByteArray("\xff\xfe\0\0h\0\0\0", 8);
+    QTest::newRow("UTF-32 big-endian") << QByteArray("\0\0\xfe\xff\0\0\0h", 8);
+  }
+  void wideEncodingsRefused() {
+    QFETCH(QByteArray, input);
+    for (TInputWay way : {TInputWay::Pipe, TInputWay::FileArgument}) {
+      const TRun run = Run({"--wrap=65"}, input, way);
+      QCOMPARE(run.status, 1);
+      QCOMPARE(run.out, QByteArray());
+      QVERIFY2(run.err.contains("UTF-16 or UTF-32") && run.err.contains("iconv"), run.err.constData());
+    }
+  }
+
+  // The mark is written once, before the text, however long the output.
+  void byteOrderMarkOnce_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unchanged") << QStringList();
+    QTest::newRow("stripped") << QStringList{"--strip=gt,ts"};
+    QTest::newRow("wrapped") << QStringList{"--wrap=65"};
+  }
+  void byteOrderMarkOnce() {
+    QFETCH(QStringList, arguments);
+    const QByteArray mark("\xef\xbb\xbf");
+    const QByteArray input = mark + QByteArray("> hello world\n").repeated(200000);
+    for (TInputWay way : {TInputWay::Pipe, TInputWay::FileArgument}) {
+      const TRun run = Run(arguments, input, way);
+      QCOMPARE(run.status, 0);
+      QVERIFY(run.out.startsWith(mark));
+      QCOMPARE(run.out.count(mark), 1);
+      QVERIFY(run.out.size() > 2000000);
+    }
+    QCOMPARE(Run({}, mark).out, mark);
+  }
+
+  // Line breaks that straddle the read buffer's end (1 MiB) split the same
+  // lines as anywhere else.
+  void breaksAcrossTheReadBuffer_data() {
+    QTest::addColumn<QByteArray>("pair");
+    QTest::newRow("CR LF split") << QByteArray("\r\n");
+    QTest::newRow("lone CR at the end") << QByteArray("\rx");
+    QTest::newRow("LF at the start") << QByteArray("x\n");
+  }
+  void breaksAcrossTheReadBuffer() {
+    QFETCH(QByteArray, pair);
+    constexpr qsizetype Buffer = 1 << 20;
+    QByteArray input = QByteArray("word ").repeated(Buffer / 5 + 1).left(Buffer - 1) + pair + "tail\r\n";
+    input = QByteArray("lead\r\n") + input.mid(6);
+    QByteArray expected = input;
+    expected.replace("\r\n", "\n").replace('\r', '\n');
+    for (TInputWay way : {TInputWay::Pipe, TInputWay::FileArgument}) {
+      const TRun run = Run({"--lf"}, input, way);
+      QCOMPARE(run.status, 0);
+      QVERIFY(run.out == expected);
+    }
+  }
+
+  // A name that is not valid UTF-8 opens by its bytes.
+  void fileNameOfAnyBytes() {
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(
+        "cd '%1' && name=$(printf 'caf\\351.txt') && printf 'a  b\\n' > \"$name\" && exec \"$0\" --wrap=20 \"$name\"")
+                               .arg(dir.path());
+    const TRun run = Shell(script);
+    QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QByteArray("a b c \n"));
-    QVERIFY(run.err.contains("NUL"));
+    QCOMPARE(run.out, QByteArray("a b \n"));
+    const TRun missing = Shell(QStringLiteral("cd '%1' && exec \"$0\" \"$(printf 'gone\\351.txt')\"").arg(dir.path()));
+    QCOMPARE(missing.status, 1);
+    QVERIFY2(missing.err.contains("'gone\xe9.txt'"), missing.err.constData());
+  }
+
+  // Output that cannot be written in full fails.
+  void fullDisk() {
+    const TRun run = Shell(QStringLiteral("printf 'hello world\\n' | exec \"$0\" --wrap=20 > /dev/full"));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("cannot write standard output"), run.err.constData());
   }
 
   void badArguments_data() {
@@ -146,6 +305,10 @@ private Q_SLOTS:
     QTest::newRow("unknown stripping code") << QStringList{"--strip=gt,tabs"} << "--strip";
     QTest::newRow("empty stripping list") << QStringList{"--strip="} << "--strip";
     QTest::newRow("two indent characters") << QStringList{"--indent=ab"} << "--indent";
+    QTest::newRow("indent with a line break") << QStringList{"--indent=\n"} << "--indent";
+    QTest::newRow("indent with a tab") << QStringList{"--indent=\t"} << "--indent";
+    QTest::newRow("indent with a line separator") << QStringList{"--indent=\u2028"} << "--indent";
+    QTest::newRow("indent with two emoji") << QStringList{"--indent=\U0001F600\U0001F600"} << "--indent";
     QTest::newRow("depth too large") << QStringList{"--indent=gt", "--depth=21"} << "--depth";
     QTest::newRow("list neither yes nor no") << QStringList{"--list=maybe"} << "--list";
     QTest::newRow("list indent too large") << QStringList{"--list=yes", "--list-indent=21"} << "--list-indent";

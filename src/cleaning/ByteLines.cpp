@@ -1,0 +1,133 @@
+#include "ByteLines.h"
+
+#include <limits>
+
+namespace {
+
+enum TClass : quint8 { cSpace, cLetter, cDigit, cOther };
+
+struct TClassTable {
+  TClass of[256];
+  constexpr TClassTable() : of() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = c == ' '                                          ? cSpace
+              : (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? cLetter
+              : c >= '0' && c <= '9'                            ? cDigit
+                                                                : cOther;
+  }
+};
+constexpr TClassTable Classes;
+
+inline TClass ClassOf(char c) { return Classes.of[uchar(c)]; }
+
+}  // namespace
+
+qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding) {
+  if (encoding == TByteEncoding::Latin1)
+    return bytes.size();
+  qsizetype width = 0;
+  for (char c : bytes) {
+    const uchar u = uchar(c);
+    width += (u & 0xC0) != 0x80;  // continuation bytes add nothing
+    width += u >= 0xF0;           // beyond the BMP: a surrogate pair
+  }
+  return width;
+}
+
+bool IsUtf8(QByteArrayView bytes) {
+  const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+  const uchar* const end = p + bytes.size();
+  while (p < end) {
+    const uchar c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int length;
+    uchar low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+      length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0)
+        low = 0xA0;  // overlong
+      else if (c == 0xED)
+        high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0)
+        low = 0x90;  // overlong
+      else if (c == 0xF4)
+        high = 0x8F;  // beyond U+10FFFF
+    } else
+      return false;
+    if (end - p < length || p[1] < low || p[1] > high)
+      return false;
+    for (int i = 2; i < length; ++i)
+      if ((p[i] & 0xC0) != 0x80)
+        return false;
+    p += length;
+  }
+  return true;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (; end - p >= 8; p += 8) {
+    quint64 x;
+    std::memcpy(&x, p, 8);
+    if (x & 0x8080808080808080ULL)
+      return false;
+  }
+  for (; p < end; ++p)
+    if (uchar(*p) >= 0x80)
+      return false;
+  return true;
+}
+
+bool IsBlankBytes(QByteArrayView line) {
+  for (char c : line)
+    if (c != ' ')
+      return false;
+  return true;
+}
+
+QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter) {
+  const qsizetype size = line.size();
+  const char* const data = line.data();
+  while (pos < size && data[pos] == ' ')
+    ++pos;
+  const qsizetype start = pos;
+  kind = btOther;
+  if (pos < size) {
+    const TClass cls = ClassOf(data[pos]);
+    ++pos;
+    while (pos < size && ClassOf(data[pos]) == cls)
+      ++pos;
+    if (cls == cLetter)
+      kind = pos - start == 1 ? btLetter : btWord;
+    else if (cls == cDigit)
+      kind = btNumber;
+  }
+  spaceAfter = pos == size || data[pos] == ' ';
+  return line.sliced(start, pos - start);
+}
+
+bool IsInt32Bytes(QByteArrayView text) {
+  if (text.isEmpty())
+    return false;
+  qint64 value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<qint32>::max())
+      return false;
+  }
+  return true;
+}
+
+bool IsLetterBytes(QByteArrayView text) {
+  return text.size() == 1 && ClassOf(text[0]) == cLetter;
+}

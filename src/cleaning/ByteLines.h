@@ -1,0 +1,56 @@
+#pragma once
+// The cleaning engine on the bytes of a text, line by line, for the
+// command-line filter: stages take one line at a time and never hold the
+// whole text. UTF-8 and Latin-1 both keep ASCII as it is and put every
+// other character in bytes of 0x80 and above, so the engine's character
+// classes (letters, digits, the space; all else "other") read the same on
+// either. Widths count what the editor's text counts: UTF-16 units.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstring>
+
+// The receiver of a stage's lines, without their line breaks. A view passed
+// to Line is valid only during the call.
+class TLineSink {
+public:
+  virtual ~TLineSink() = default;
+  virtual void Line(QByteArrayView line) = 0;
+  // No more lines: hand on whatever is held back, then finish the next stage.
+  virtual void Finish() = 0;
+};
+
+// Whether the bytes are UTF-8 (else Latin-1, one character per byte).
+enum class TByteEncoding : bool { Latin1 = false, Utf8 = true };
+
+// The width of well-formed bytes in UTF-16 units: a UTF-8 sequence of four
+// bytes is two units, any shorter one is one; a Latin-1 byte is one.
+qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding);
+
+// Whether the bytes are well-formed UTF-8 as the editor's decoder judges
+// them: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool IsUtf8(QByteArrayView bytes);
+
+// No byte of 0x80 or above.
+bool IsAscii(QByteArrayView bytes);
+
+// Equal bytes; inline, for the short texts compared once per line.
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && (a.isEmpty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0));
+}
+
+// Empty or spaces only.
+bool IsBlankBytes(QByteArrayView line);
+
+// The token kinds the byte stages need (the codes of TTokenKind).
+enum TByteTokenKind : quint8 { btWord = 0, btLetter = 1, btNumber = 2, btOther = 3 };
+
+// As ScanToken of the token stream: cuts the next token off line starting at
+// pos (leading spaces skipped) and advances pos past it.
+QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter);
+
+// A run of ASCII digits whose value fits a signed 32-bit integer.
+bool IsInt32Bytes(QByteArrayView text);
+// Exactly one ASCII letter.
+bool IsLetterBytes(QByteArrayView text);

@@ -1,0 +1,160 @@
+#include "StreamStripping.h"
+
+#include "ExceptionUnit.h"
+
+#include <cstring>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("TStripChain.", name); }
+
+// Operations on one line at a time; the cuts only narrow the view.
+class TEachLine final : public TLineSink {
+public:
+  TEachLine(TStripOp op, TLineSink& next) : op_(op), next_(next) {}
+  void Line(QByteArrayView line) override {
+    switch (op_) {
+      case TStripOp::LeadingGTs: {
+        // Up to the last ">" of the leading run of spaces and ">".
+        qsizetype cut = 0;
+        for (qsizetype i = 0; i < line.size() && (line[i] == ' ' || line[i] == '>'); ++i)
+          if (line[i] == '>')
+            cut = i + 1;
+        next_.Line(line.sliced(cut));
+        return;
+      }
+      case TStripOp::LeadingSpaces: {
+        qsizetype cut = 0;
+        while (cut < line.size() && line[cut] == ' ')
+          ++cut;
+        next_.Line(line.sliced(cut));
+        return;
+      }
+      case TStripOp::TrailingSpaces: {
+        qsizetype end = line.size();
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+          --end;
+        next_.Line(line.first(end));
+        return;
+      }
+      case TStripOp::BlankLines:
+        if (!IsBlankBytes(line))
+          next_.Line(line);
+        return;
+      case TStripOp::DoubleSpaces: {
+        // Lines hold no line break, so the joined text's runs of spaces
+        // never reach across lines.
+        // Most lines hold no run of spaces and go on as they are.
+        qsizetype run = 1;
+        while (run < line.size() && !(line[run] == ' ' && line[run - 1] == ' '))
+          ++run;
+        if (run >= line.size()) {
+          next_.Line(line);
+          return;
+        }
+        buffer_.resize(line.size());
+        std::memcpy(buffer_.data(), line.data(), size_t(run));
+        char* out = buffer_.data() + run;
+        char previous = ' ';
+        for (char c : line.sliced(run)) {
+          if (!(c == ' ' && previous == ' '))
+            *out++ = c;
+          previous = c;
+        }
+        next_.Line(QByteArrayView(buffer_.constData(), out - buffer_.constData()));
+        return;
+      }
+      case TStripOp::DoubleBlankLines:
+      case TStripOp::CarriageReturns:
+        break;
+    }
+  }
+  void Finish() override { next_.Finish(); }
+
+private:
+  const TStripOp op_;
+  TLineSink& next_;
+  QByteArray buffer_;
+};
+
+// A blank line goes on only when the line after it is not blank: of a run,
+// the last line stays. The held line is spaces only, so its length is all
+// that is kept.
+class TDoubleBlankLines final : public TLineSink {
+public:
+  explicit TDoubleBlankLines(TLineSink& next) : next_(next) {}
+  void Line(QByteArrayView line) override {
+    if (IsBlankBytes(line)) {
+      held_ = line.size();
+      return;
+    }
+    Release();
+    next_.Line(line);
+  }
+  void Finish() override {
+    Release();
+    next_.Finish();
+  }
+
+private:
+  void Release() {
+    if (held_ < 0)
+      return;
+    if (spaces_.size() < held_)
+      spaces_ = QByteArray(held_, ' ');
+    next_.Line(QByteArrayView(spaces_).first(held_));
+    held_ = -1;
+  }
+
+  TLineSink& next_;
+  qsizetype held_ = -1;
+  QByteArray spaces_;
+};
+
+// Every line break goes; a space takes its place when the text so far is
+// not empty, ends in no space, and the next line is there and starts with
+// no space (an empty next line starts with its own break, not a space).
+class TCarriageReturns final : public TLineSink {
+public:
+  explicit TCarriageReturns(TLineSink& next) : next_(next) {}
+  void Line(QByteArrayView line) override {
+    if (any_ && !joined_.isEmpty() && !joined_.endsWith(' ') && !line.startsWith(' '))
+      joined_ += ' ';
+    joined_ += line;
+    any_ = true;
+  }
+  void Finish() override {
+    if (!joined_.isEmpty())
+      next_.Line(joined_);
+    joined_ = QByteArray();
+    next_.Finish();
+  }
+
+private:
+  TLineSink& next_;
+  QByteArray joined_;
+  bool any_ = false;
+};
+
+}  // namespace
+
+TStripChain::TStripChain(const QList<TStripOp>& ops, TLineSink& next) : first_(&next) {
+  Guard(ContextName("Create"), Mode::Propagate, [&] {
+    for (qsizetype i = ops.size() - 1; i >= 0; --i) {
+      switch (ops[i]) {
+        case TStripOp::DoubleBlankLines:
+          stages_.push_back(std::make_unique<TDoubleBlankLines>(*first_));
+          break;
+        case TStripOp::CarriageReturns:
+          stages_.push_back(std::make_unique<TCarriageReturns>(*first_));
+          break;
+        default:
+          stages_.push_back(std::make_unique<TEachLine>(ops[i], *first_));
+          break;
+      }
+      first_ = stages_.back().get();
+    }
+  });
+}
+
+TStripChain::~TStripChain() = default;
