@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Times the word wrap of the filter against GNU fmt and par on generated
-# messages of 1, 10 and 100 MB, all at a width of 65.
-#   bench/reflow.sh [QUILLSWEEP]    (default: build/bin/quillsweep)
-# The re-flow must stay linear: MB/s should not fall as the size grows, and
-# peak memory should stay a small multiple of the input.
+# The filter side by side with the Unix tools, in one run, on messages made
+# by gen_mail.py (1, 10 and 100 MB):
+#   word wrap at 65:  quillsweep --wrap=65 against GNU fmt -w 65 and par 65
+#   stripping:        quillsweep --strip=gt,dbl,ls,ts,ds against sed -E 's/^[> ]*>//'
+# and the memory of inputs that used to grow it: 100 MB of empty lines, read
+# as a file and from a pipe, and /dev/zero.
+#   bench/reflow.sh [QUILLSWEEP] [SIZES] [PARTS]
+# (defaults: build/bin/quillsweep, "1 10 100", "speed memory")
+# Each command runs three times; the fastest run is shown (the least
+# disturbed by other work on the machine) with its peak memory. "speed"
+# is the throughput relative to the Unix tool of the same group.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 quillsweep=${1:-$here/../build/bin/quillsweep}
+sizes=${2:-1 10 100}
+parts=${3:-speed memory}
 [ -x "$quillsweep" ] || { echo "quillsweep not found at $quillsweep (build first, or pass its path)" >&2; exit 2; }
-for tool in fmt par; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages coreutils, par)" >&2; exit 2; }
+for tool in fmt par sed; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages coreutils, par, sed)" >&2; exit 2; }
 done
 if [ ! -x /usr/bin/time ]; then
   echo "Installing GNU time for the memory figures"
@@ -21,22 +29,59 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-printf '%6s  %-11s %9s %9s %11s %9s\n' MB program seconds MB/s "peak MB" "x input"
-for mb in 1 10 100; do
+# run NAME INPUT COMMAND...: the fastest of three runs as "seconds peak_kb".
+run() {
+  local input=$1; shift
+  local best="" line
+  for _ in 1 2 3; do
+    if ! /usr/bin/time -f '%e %M' -o "$tmp/time" "$@" < "$input" > /dev/null 2> "$tmp/err"; then
+      echo "failed: $*" >&2; cat "$tmp/err" >&2; exit 1
+    fi
+    line=$(cat "$tmp/time")
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
+  done
+  echo "$best"
+}
+
+case " $parts " in *" speed "*) ;; *) sizes="" ;; esac
+[ -n "$sizes" ] && printf '%6s  %-34s %8s %9s %9s %8s\n' MB command seconds MB/s "peak MB" speed
+for mb in $sizes; do
   input=$tmp/mail-$mb.txt
   python3 "$here/gen_mail.py" "$mb" > "$input"
-  for program in quillsweep fmt par; do
-    case $program in
-      quillsweep) command=("$quillsweep" --wrap=65) ;;
-      fmt) command=(fmt -w 65) ;;
-      par) command=(par 65) ;;
+  for group in wrap strip; do
+    reference=""
+    case $group in
+      wrap) commands=("fmt -w 65" "par 65" "quillsweep --wrap=65") ;;
+      strip) commands=("sed" "quillsweep --strip=gt,dbl,ls,ts,ds") ;;
     esac
-    # Elapsed seconds and peak resident memory in KB; the output is dropped.
-    /usr/bin/time -f '%e %M' -o "$tmp/time" "${command[@]}" < "$input" > /dev/null
-    read -r seconds peak_kb < "$tmp/time"
-    awk -v mb="$mb" -v p="$program" -v s="$seconds" -v k="$peak_kb" 'BEGIN {
-      t = s > 0 ? s : 0.01
-      printf "%6d  %-11s %9.2f %9.1f %11.1f %9.1f\n", mb, p, s, mb / t, k / 1024, k / 1024 / mb
-    }'
+    for command in "${commands[@]}"; do
+      read -r -a argv <<< "$command"
+      [ "${argv[0]}" = quillsweep ] && argv[0]=$quillsweep
+      if [ "${argv[0]}" = sed ]; then argv=(sed -E 's/^[> ]*>//'); command="sed -E 's/^[> ]*>//'"; fi
+      read -r seconds peak_kb <<< "$(run "$input" "${argv[@]}")"
+      [ -z "$reference" ] && reference=$seconds
+      awk -v mb="$mb" -v c="$command" -v s="$seconds" -v k="$peak_kb" -v r="$reference" 'BEGIN {
+        t = s > 0 ? s : 0.01; rt = r > 0 ? r : 0.01
+        printf "%6d  %-34s %8.2f %9.1f %9.1f %7.2fx\n", mb, c, s, mb / t, k / 1024, rt / t
+      }'
+    done
   done
 done
+
+case " $parts " in *" memory "*) ;; *) exit 0 ;; esac
+echo
+echo "Memory of inputs that must not grow it (100 MB of empty lines; /dev/zero)"
+head -c 100000000 /dev/zero | tr '\0' '\n' > "$tmp/empty.txt"
+printf '%-52s %8s %9s %s\n' command seconds "peak MB" status
+for options in "--strip=dbl" "--wrap=65 --preserve-blank-lines" "--indent=gt --preserve-blank-lines"; do
+  read -r -a argv <<< "$options"
+  /usr/bin/time -f '%e %M %x' -o "$tmp/time" "$quillsweep" "${argv[@]}" "$tmp/empty.txt" > /dev/null 2>&1 || true
+  read -r seconds peak_kb status < <(tail -n 1 "$tmp/time")
+  awk -v c="file: $options" -v s="$seconds" -v k="$peak_kb" -v x="$status" 'BEGIN { printf "%-52s %8.2f %9.1f %s\n", c, s, k / 1024, x }'
+  /usr/bin/time -f '%e %M %x' -o "$tmp/time" sh -c 'cat "$1" | "$2" $3' sh "$tmp/empty.txt" "$quillsweep" "$options" > /dev/null 2>&1 || true
+  read -r seconds peak_kb status < <(tail -n 1 "$tmp/time")
+  awk -v c="pipe: $options" -v s="$seconds" -v k="$peak_kb" -v x="$status" 'BEGIN { printf "%-52s %8.2f %9.1f %s\n", c, s, k / 1024, x }'
+done
+/usr/bin/time -f '%e %M %x' -o "$tmp/time" timeout 60 "$quillsweep" --strip=dbl /dev/zero > /dev/null 2>&1 || true
+read -r seconds peak_kb status < <(tail -n 1 "$tmp/time")
+awk -v s="$seconds" -v k="$peak_kb" -v x="$status" 'BEGIN { printf "%-52s %8.2f %9.1f %s\n", "/dev/zero --strip=dbl (refused: a NUL byte)", s, k / 1024, x }'

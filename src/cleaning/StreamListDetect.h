@@ -1,12 +1,15 @@
 #pragma once
 // List detection over lines that come by in passes, in memory that does not
 // grow with the text. DetectList (SortedTokensUnit.h) keeps every line's
-// first five tokens; here each line position is decided in two passes over
-// the same lines. The first counts the lines and their numbers and letters
-// and keeps the few texts that could be frequent (Misra-Gries: any text on
-// more than a tenth of the lines survives). The second follows only those
-// texts' runs in the sorted order. A bullet takes more than a tenth of the
-// lines at any position, so the answer is DetectList's.
+// first five tokens; here each line position is decided from passes over
+// the same lines. A pass counts the lines with their numbers and letters
+// and follows the runs of every text in the sorted order, while the texts
+// are few (a table of fixed size). When they are more, a pass keeps only
+// the texts that could be frequent (Misra-Gries: any text on more than a
+// tenth of the lines survives) and the next follows their runs only; a
+// bullet takes more than a tenth of the lines at any position, so the
+// answer is still DetectList's. That next pass also counts the following
+// position for each way this one may turn out.
 
 #include "ByteLines.h"
 #include "TokensUnit.h"

@@ -2,11 +2,38 @@
 
 #include "ExceptionUnit.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TStripChain.", name); }
+
+// The index of the second space of the first two in a row, or -1; eight
+// bytes at a time (seven further on each turn, so that pairs that straddle
+// two loads are seen).
+qsizetype DoubleSpaceAt(QByteArrayView line) {
+  if (line.size() < 2)
+    return -1;
+  constexpr quint64 Lows = 0x7F7F7F7F7F7F7F7FULL, Spaces = 0x2020202020202020ULL;
+  const char* const begin = line.data();
+  const char* p = begin;
+  const char* const end = begin + line.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 7) {
+      quint64 x;
+      std::memcpy(&x, p, 8);
+      x ^= Spaces;
+      const quint64 zero = ~(((x & Lows) + Lows) | x | Lows);  // 0x80 exactly where a space was
+      if (const quint64 pair = zero & (zero >> 8))
+        return p - begin + std::countr_zero(pair) / 8 + 1;
+    }
+  }
+  for (p = p == begin ? p + 1 : p; p < end; ++p)
+    if (p[0] == ' ' && p[-1] == ' ')
+      return p - begin;
+  return -1;
+}
 
 // Operations on one line at a time; the cuts only narrow the view.
 class TEachLine final : public TLineSink {
@@ -45,10 +72,8 @@ public:
         // Lines hold no line break, so the joined text's runs of spaces
         // never reach across lines.
         // Most lines hold no run of spaces and go on as they are.
-        qsizetype run = 1;
-        while (run < line.size() && !(line[run] == ' ' && line[run - 1] == ' '))
-          ++run;
-        if (run >= line.size()) {
+        const qsizetype run = DoubleSpaceAt(line);
+        if (run < 0) {
           next_.Line(line);
           return;
         }
