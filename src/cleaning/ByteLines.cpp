@@ -1,22 +1,25 @@
 #include "ByteLines.h"
 
+#include "Ascii.h"
+
 #include <limits>
 
 namespace {
 
 enum TClass : quint8 { cSpace, cLetter, cDigit, cOther };
 
+// The classes of Ascii.h, looked up by byte.
 struct TClassTable {
   TClass of[256];
-  constexpr TClassTable() : of() {
+  TClassTable() : of() {
     for (int c = 0; c < 256; ++c)
-      of[c] = c == ' '                                          ? cSpace
-              : (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? cLetter
-              : c >= '0' && c <= '9'                            ? cDigit
-                                                                : cOther;
+      of[c] = c == ' '                   ? cSpace
+              : IsAsciiLetter(QChar(c)) ? cLetter
+              : IsAsciiDigit(QChar(c))  ? cDigit
+                                        : cOther;
   }
 };
-constexpr TClassTable Classes;
+const TClassTable Classes;
 
 inline TClass ClassOf(char c) { return Classes.of[uchar(c)]; }
 
@@ -38,6 +41,14 @@ bool IsUtf8(QByteArrayView bytes) {
   const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
   const uchar* const end = p + bytes.size();
   while (p < end) {
+    if (end - p >= 8) {  // runs of ASCII eight bytes at a time
+      quint64 x;
+      std::memcpy(&x, p, 8);
+      if (!(x & 0x8080808080808080ULL)) {
+        p += 8;
+        continue;
+      }
+    }
     const uchar c = *p;
     if (c < 0x80) {
       ++p;

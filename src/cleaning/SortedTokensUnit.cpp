@@ -19,16 +19,6 @@ const QString CommonWords = QStringLiteral(".AND.THE.");
 
 char16_t FoldCase(QChar c) { return AsciiUpper(c.unicode()); }
 
-int CompareIgnoringCase(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
-    if (x != y)
-      return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 bool IsLetterText(QStringView text) {
   if (text.size() != 1)
     return false;
@@ -43,6 +33,16 @@ QString AsciiUpper(QStringView text) {
 }
 
 }  // namespace
+
+int CompareIgnoringCase(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 bool IsInt32Text(QStringView text) {
   if (text.isEmpty())

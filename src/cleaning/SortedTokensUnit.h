@@ -77,6 +77,10 @@ TListDetection DetectList(const QStringList& lines);
 // "bulleted", "numbered" or "lettered" for 1 to 3, "invalid" otherwise.
 QString DominantListTypeStr(int listType);
 
+// The order of the entries: UTF-16 units compared with ASCII letters
+// folded to upper case; negative, zero or positive.
+int CompareIgnoringCase(QStringView a, QStringView b);
+
 // Whether text converts to a signed 32-bit integer: a run of ASCII digits
 // whose value is at most 2147483647.
 bool IsInt32Text(QStringView text);

@@ -1,6 +1,8 @@
 #include "StreamListDetect.h"
 
+#include "Ascii.h"
 #include "ExceptionUnit.h"
+#include "SortedTokensUnit.h"
 
 #include <QString>
 
@@ -16,25 +18,12 @@ TContextName ContextName(const char* name) { return TContextName("TStreamListDet
 constexpr size_t Slots = 9;
 constexpr qint64 MinimumCount = 3;
 
+char Folded(char c) { return char(AsciiUpper(char16_t(uchar(c)))); }
+
 void FoldInto(QByteArrayView text, QByteArray& folded) {
   folded.resize(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    folded[i] = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
-  }
-}
-
-// The sorted order of DetectList: UTF-16 units, ASCII letters folded.
-int CompareIgnoringCase(const QString& a, const QString& b) {
-  const auto fold = [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
-  };
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (fold(a[i]) != fold(b[i]))
-      return fold(a[i]) < fold(b[i]) ? -1 : 1;
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  for (qsizetype i = 0; i < text.size(); ++i)
+    folded[i] = Folded(text[i]);
 }
 
 bool Matches(const TByteListElement& element, QByteArrayView token) {
@@ -158,8 +147,7 @@ void TStreamListDetector::FollowAll(QByteArrayView token) {
   folded_.resize(token.size());
   quint64 hash = 14695981039346656037ULL;
   for (qsizetype i = 0; i < token.size(); ++i) {
-    const char c = token[i];
-    const char f = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+    const char f = Folded(token[i]);
     folded_[i] = f;
     hash = (hash ^ uchar(f)) * 1099511628211ULL;
   }

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,8 +45,18 @@ qsizetype CompleteUtf8(QByteArrayView bytes) {
   return bytes.size();
 }
 
-// The first CR or LF from p on, eight bytes at a time where there is none.
+// The first CR or LF from p on, sixteen bytes at a time where the machine
+// compares them at once, else eight.
 const char* FindBreak(const char* p, const char* const end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+    if (found)
+      return p + std::countr_zero(unsigned(found));
+  }
+#endif
   constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
   const auto hasZeroByte = [](quint64 x) { return (x - Ones) & ~x & Highs; };
   while (end - p >= 8) {
