@@ -7,9 +7,11 @@
 # as a file and from a pipe, and /dev/zero.
 #   bench/reflow.sh [QUILLSWEEP] [SIZES] [PARTS]
 # (defaults: build/bin/quillsweep, "1 10 100", "speed memory")
-# Each command runs three times; the fastest run is shown (the least
-# disturbed by other work on the machine) with its peak memory. "speed"
-# is the throughput relative to the Unix tool of the same group.
+# Each command runs three times; the run with the least CPU time (user +
+# system) is shown, with its elapsed time and peak memory. "speed" is the
+# throughput relative to the Unix tool of the same group, from CPU time:
+# on a machine shared with other work it is steadier than elapsed time,
+# and each of these programs runs on one core.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 quillsweep=${1:-$here/../build/bin/quillsweep}
@@ -29,22 +31,23 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# run NAME INPUT COMMAND...: the fastest of three runs as "seconds peak_kb".
+# run INPUT COMMAND...: of three runs, the one with the least CPU time, as
+# "cpu_seconds elapsed_seconds peak_kb".
 run() {
   local input=$1; shift
   local best="" line
   for _ in 1 2 3; do
-    if ! /usr/bin/time -f '%e %M' -o "$tmp/time" "$@" < "$input" > /dev/null 2> "$tmp/err"; then
+    if ! /usr/bin/time -f '%U %S %e %M' -o "$tmp/time" "$@" < "$input" > /dev/null 2> "$tmp/err"; then
       echo "failed: $*" >&2; cat "$tmp/err" >&2; exit 1
     fi
-    line=$(cat "$tmp/time")
+    line=$(awk '{ printf "%.2f %s %s", $1 + $2, $3, $4 }' "$tmp/time")
     if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
   done
   echo "$best"
 }
 
 case " $parts " in *" speed "*) ;; *) sizes="" ;; esac
-[ -n "$sizes" ] && printf '%6s  %-34s %8s %9s %9s %8s\n' MB command seconds MB/s "peak MB" speed
+[ -n "$sizes" ] && printf '%6s  %-34s %8s %8s %9s %9s %8s\n' MB command "cpu s" seconds "MB/cpu s" "peak MB" speed
 for mb in $sizes; do
   input=$tmp/mail-$mb.txt
   python3 "$here/gen_mail.py" "$mb" > "$input"
@@ -58,11 +61,11 @@ for mb in $sizes; do
       read -r -a argv <<< "$command"
       [ "${argv[0]}" = quillsweep ] && argv[0]=$quillsweep
       if [ "${argv[0]}" = sed ]; then argv=(sed -E 's/^[> ]*>//'); command="sed -E 's/^[> ]*>//'"; fi
-      read -r seconds peak_kb <<< "$(run "$input" "${argv[@]}")"
-      [ -z "$reference" ] && reference=$seconds
-      awk -v mb="$mb" -v c="$command" -v s="$seconds" -v k="$peak_kb" -v r="$reference" 'BEGIN {
-        t = s > 0 ? s : 0.01; rt = r > 0 ? r : 0.01
-        printf "%6d  %-34s %8.2f %9.1f %9.1f %7.2fx\n", mb, c, s, mb / t, k / 1024, rt / t
+      read -r cpu seconds peak_kb <<< "$(run "$input" "${argv[@]}")"
+      [ -z "$reference" ] && reference=$cpu
+      awk -v mb="$mb" -v c="$command" -v u="$cpu" -v s="$seconds" -v k="$peak_kb" -v r="$reference" 'BEGIN {
+        t = u > 0 ? u : 0.01; rt = r > 0 ? r : 0.01
+        printf "%6d  %-34s %8.2f %8.2f %9.1f %9.1f %7.2fx\n", mb, c, u, s, mb / t, k / 1024, rt / t
       }'
     done
   done

@@ -77,15 +77,21 @@ public:
           next_.Line(line);
           return;
         }
+        // The stretches between runs go over whole; each run keeps its
+        // first space.
         buffer_.resize(line.size());
-        std::memcpy(buffer_.data(), line.data(), size_t(run));
-        char* out = buffer_.data() + run;
-        char previous = ' ';
-        for (char c : line.sliced(run)) {
-          if (!(c == ' ' && previous == ' '))
-            *out++ = c;
-          previous = c;
+        char* out = buffer_.data();
+        QByteArrayView rest = line;
+        for (qsizetype at = run; at >= 0; at = DoubleSpaceAt(rest)) {
+          std::memcpy(out, rest.data(), size_t(at));
+          out += at;
+          while (at < rest.size() && rest[at] == ' ')
+            ++at;
+          rest = rest.sliced(at);
         }
+        if (!rest.isEmpty())
+          std::memcpy(out, rest.data(), size_t(rest.size()));
+        out += rest.size();
         next_.Line(QByteArrayView(buffer_.constData(), out - buffer_.constData()));
         return;
       }

@@ -45,36 +45,32 @@ qsizetype CompleteUtf8(QByteArrayView bytes) {
   return bytes.size();
 }
 
-// The first CR or LF from p on, sixteen bytes at a time where the machine
-// compares them at once, else eight.
-const char* FindBreak(const char* p, const char* const end) {
+// Bit i set where block[i] is a CR or an LF, for the first n (at most 64)
+// bytes: whole blocks are compared sixteen bytes at a time where the
+// machine can.
+quint64 BreakMask(const char* block, qsizetype n) {
+  quint64 mask = 0;
+  qsizetype i = 0;
 #ifdef __SSE2__
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  for (; end - p >= 16; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
-    if (found)
-      return p + std::countr_zero(unsigned(found));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const auto found = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
+    mask |= quint64(found) << i;
   }
 #endif
-  constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
-  const auto hasZeroByte = [](quint64 x) { return (x - Ones) & ~x & Highs; };
-  while (end - p >= 8) {
-    quint64 x;
-    std::memcpy(&x, p, 8);
-    const quint64 found = hasZeroByte(x ^ (Ones * '\n')) | hasZeroByte(x ^ (Ones * '\r'));
-    if (found) {
-      // The lowest flag is exact (a false one only follows a true one), and
-      // on a little-endian machine it marks the first such byte.
-      if constexpr (std::endian::native == std::endian::little)
-        return p + std::countr_zero(found) / 8;
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && *p != '\n' && *p != '\r')
-    ++p;
-  return p;
+  for (; i < n; ++i)
+    if (block[i] == '\n' || block[i] == '\r')
+      mask |= quint64(1) << i;
+  return mask;
+}
+
+// The first CR or LF in [p, end), or end.
+const char* FindBreak(const char* p, const char* const end) {
+  for (; p < end; p += 64)
+    if (const quint64 mask = BreakMask(p, std::min<qsizetype>(64, end - p)))
+      return p + std::countr_zero(mask);
+  return end;
 }
 
 // Cuts chunks of bytes into lines as SplitLines does with the whole text.
@@ -97,27 +93,32 @@ public:
         ++p;
       skipLf_ = false;
     }
-    while (p < end) {
-      const char* q = FindBreak(p, end);
-      if (q == end) {
-        line_.append(p, q - p);
-        break;
+    // Line ends are found a block of 64 bytes at a time, not one call per
+    // line.
+    const char* start = p;
+    for (const char* block = p; block < end; block += 64) {
+      for (quint64 mask = BreakMask(block, std::min<qsizetype>(64, end - block)); mask; mask &= mask - 1) {
+        const char* q = block + std::countr_zero(mask);
+        if (q < start)
+          continue;  // the LF of a CR LF, taken with its CR
+        if (line_.isEmpty()) {
+          sink_.Line(QByteArrayView(start, q - start));
+        } else {
+          line_.append(start, q - start);
+          sink_.Line(line_);
+          line_.resize(0);
+        }
+        if (*q == '\r') {
+          if (q + 1 < end && q[1] == '\n')
+            ++q;
+          else if (q + 1 == end)
+            skipLf_ = true;
+        }
+        start = q + 1;
       }
-      if (line_.isEmpty()) {
-        sink_.Line(QByteArrayView(p, q - p));
-      } else {
-        line_.append(p, q - p);
-        sink_.Line(line_);
-        line_.resize(0);
-      }
-      if (*q == '\r') {
-        if (q + 1 < end && q[1] == '\n')
-          ++q;
-        else if (q + 1 == end)
-          skipLf_ = true;
-      }
-      p = q + 1;
     }
+    if (start < end)
+      line_.append(start, end - start);
   }
 
   void End() {

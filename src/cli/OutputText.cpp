@@ -19,7 +19,11 @@ TOutputText::TOutputText(QByteArray lineBreak, bool byteOrderMark)
 
 void TOutputText::Line(QByteArrayView line) {
   Put(line);
-  Put(lineBreak_);
+  // The break is one or two bytes: put in place, not through memcpy.
+  if (size_ + lineBreak_.size() > BufferSize)
+    Flush();
+  for (char c : lineBreak_)
+    buffer_[size_++] = c;
 }
 
 void TOutputText::Finish() { Flush(); }
