@@ -82,8 +82,9 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
     settings.WrapWidth = options.width;
     settings.PreserveBlankLines = options.preserveBlankLines;
     settings.IndentParagraphs = options.indentParagraphs;
+    QString prefix;
     if (options.indentChar) {
-      const QString prefix = FilterIndentPrefix(*options.indentChar, options.depth, options.pad);
+      prefix = FilterIndentPrefix(*options.indentChar, options.depth, options.pad);
       // A Latin-1 text that gains characters Latin-1 cannot hold goes out as
       // UTF-8, as the editor saves it.
       if (std::any_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
@@ -95,9 +96,7 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
     const TByteListDetection detection = DetectInPasses(input, ops);
     const TStreamListAnswer answer = ListAnswer(input, ops, options, detection);
     settings.Encoding = input.Encoding();
-    if (options.indentChar)
-      settings.IndentPrefix =
-          Encoded(FilterIndentPrefix(*options.indentChar, options.depth, options.pad), input.Encoding());
+    settings.IndentPrefix = Encoded(prefix, input.Encoding());
     TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());
     TStripChain doubleBlankLines({TStripOp::DoubleBlankLines}, out);
     TStreamReflow reflow(settings, detection.Detected ? detection.Pattern : TByteListPattern(), answer,
