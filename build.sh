@@ -12,9 +12,11 @@ cd "$(dirname "$0")"
 # CMake files want its three tools), and unzip and python3, the independent
 # ZIP readers the install program's test checks its archive with; for the
 # printing tests poppler (to read the printed PDF) and CUPS with the cups-pdf
-# driver (a real print queue).
+# driver (a real print queue); clang with its libFuzzer runtime for the
+# short fuzzing runs of the cleaning engine.
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool
-          fonts-liberation fonts-dejavu-core unzip python3 poppler-utils cups printer-driver-cups-pdf)
+          fonts-liberation fonts-dejavu-core unzip python3 poppler-utils cups printer-driver-cups-pdf
+          clang libclang-rt-14-dev)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_missing() {
