@@ -2,9 +2,12 @@
 
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
+#include "ZipJoin.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <exception>
 
@@ -74,46 +77,125 @@ struct TZipReader::TEntry {
   qint64 size = 0;
 };
 
-void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const QString& storedName,
-                   const TZipProgress& progress) {
-  Guard(ContextName("ZipSingleFile"), Mode::Propagate, [&] {
+qint32 FileDosDateTime(const QString& path) {
+  return Guard(ContextName("FileDosDateTime"), Mode::Propagate, [&] {
+    const QFileInfo info(path);
+    if (!info.exists())
+      RaiseMessage(QStringLiteral("Cannot open file ") + path + QStringLiteral(": No such file"));
+    // MS-DOS times start in 1980 and count seconds in twos.
+    const QDateTime t = qMax(info.lastModified(), QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return qint32(quint32(d.year() - 1980) << 25 | quint32(d.month()) << 21 | quint32(d.day()) << 16 |
+                  quint32(h.hour()) << 11 | quint32(h.minute()) << 5 | quint32(h.second() / 2));
+  });
+}
+
+TZipWriter::TZipWriter(const QString& archivePath, bool startNew) : path_(archivePath) {
+  Guard(TContextName("TZipWriter.", "Create"), Mode::Propagate, [&] {
+    if (!startNew)
+      for (const TDirectoryEntry& entry : ArchiveDirectory(ReadWholeFile(archivePath)))
+        storedTimes_.insert(entry.name, entry.dosDateTime);
+    int code = 0;
+    archive_ = zip_open(QFile::encodeName(archivePath).constData(), startNew ? ZIP_CREATE | ZIP_TRUNCATE : 0, &code);
+    if (!archive_)
+      RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + LibzipError(code));
+  });
+}
+
+TZipWriter::~TZipWriter() {
+  if (archive_)
+    zip_discard(archive_);
+}
+
+void TZipWriter::Fail(const QString& why) {
+  RaiseMessage(QStringLiteral("Cannot write archive ") + path_ + QStringLiteral(": ") + why);
+}
+
+void TZipWriter::PutFile(const QString& sourcePath, const QString& storedName, qint64 replacing) {
+  Guard(TContextName("TZipWriter.", "PutFile"), Mode::Propagate, [&] {
     const QFileInfo source(sourcePath);
     if (!source.isFile() || !source.isReadable())
       RaiseMessage(QStringLiteral("Cannot open file ") + sourcePath + QStringLiteral(": ") +
                    (source.exists() ? QStringLiteral("it is not a readable file") : QStringLiteral("No such file")));
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive)
-      RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + LibzipError(code));
-    const auto fail = [&](const QString& why) {
-      zip_discard(archive);
-      RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + why);
-    };
-    zip_source_t* data = zip_source_file(archive, QFile::encodeName(sourcePath).constData(), 0, -1);
-    if (!data)
-      fail(LibzipError(archive));
-    const zip_int64_t index = zip_file_add(archive, storedName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(data);
-      fail(LibzipError(archive));
-    }
     struct stat st {};
     if (::stat(QFile::encodeName(sourcePath).constData(), &st) != 0)
-      fail(QStringLiteral("cannot read the attributes of ") + sourcePath);
-    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_mtime(archive, zip_uint64_t(index), st.st_mtime, 0) != 0 ||
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+      Fail(QStringLiteral("cannot read the attributes of ") + sourcePath);
+    const qint32 dosTime = FileDosDateTime(sourcePath);
+    zip_source_t* data = zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!data)
+      Fail(LibzipError(archive_));
+    zip_int64_t index = replacing;
+    if (replacing < 0)
+      index = zip_file_add(archive_, storedName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+    else if (zip_file_replace(archive_, zip_uint64_t(replacing), data, 0) != 0)
+      index = -1;
+    if (index < 0) {
+      zip_source_free(data);
+      Fail(LibzipError(archive_));
+    }
+    if (zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
+        zip_file_set_dostime(archive_, zip_uint64_t(index), zip_uint16_t(quint32(dosTime) & 0xFFFF),
+                             zip_uint16_t(quint32(dosTime) >> 16), 0) != 0 ||
+        zip_file_set_external_attributes(archive_, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16) != 0)
-      fail(LibzipError(archive));
-    TProgressState state{&progress, storedName, {}};
+      Fail(LibzipError(archive_));
+    storedTimes_.insert(storedName, dosTime);
+  });
+}
+
+void TZipWriter::AddFile(const QString& sourcePath, const QString& storedName) {
+  Guard(TContextName("TZipWriter.", "AddFile"), Mode::Propagate, [&] {
+    if (zip_name_locate(archive_, storedName.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+      PutFile(sourcePath, storedName, -1);
+  });
+}
+
+QStringList TZipWriter::MatchingFiles(const QString& mask) const {
+  return Guard(TContextName("TZipWriter.", "MatchingFiles"), Mode::Propagate, [&] {
+    return QDir(baseDirectory_).entryList({mask}, QDir::Files, QDir::Name);
+  });
+}
+
+void TZipWriter::AddFiles(const QString& mask) {
+  Guard(TContextName("TZipWriter.", "AddFiles"), Mode::Propagate, [&] {
+    for (const QString& name : MatchingFiles(mask))
+      AddFile(QDir(baseDirectory_).filePath(name), name);
+  });
+}
+
+void TZipWriter::FreshenFiles(const QString& mask) {
+  Guard(TContextName("TZipWriter.", "FreshenFiles"), Mode::Propagate, [&] {
+    for (const QString& name : MatchingFiles(mask)) {
+      const QString file = QDir(baseDirectory_).filePath(name);
+      const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+      if (index >= 0 && storedTimes_.value(name) != FileDosDateTime(file))
+        PutFile(file, name, index);
+    }
+  });
+}
+
+void TZipWriter::Save(const TZipProgress& progress, const QString& progressName) {
+  Guard(TContextName("TZipWriter.", "Save"), Mode::Propagate, [&] {
+    TProgressState state{&progress, progressName, {}};
     if (progress)
-      zip_register_progress_callback_with_state(archive, 0.01, ProgressCallback, nullptr, &state);
-    if (zip_close(archive) != 0)
-      fail(LibzipError(archive));
+      zip_register_progress_callback_with_state(archive_, 0.01, ProgressCallback, nullptr, &state);
+    if (zip_close(archive_) != 0)
+      Fail(LibzipError(archive_));
+    archive_ = nullptr;
     if (state.failure)
       std::rethrow_exception(state.failure);
     if (progress)
-      progress(storedName, 100);
+      progress(progressName, 100);
+  });
+}
+
+void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const QString& storedName,
+                   const TZipProgress& progress) {
+  Guard(ContextName("ZipSingleFile"), Mode::Propagate, [&] {
+    TZipWriter writer(archivePath, true);
+    writer.AddFile(sourcePath, storedName);
+    writer.Save(progress, storedName);
   });
 }
 
@@ -270,8 +352,24 @@ void MakeDirsUnder(const QString& base, const QString& relativeDir, const QStrin
 
 void TZipReader::ExtractAll(const QString& baseDir, const TZipProgress& archiveProgress,
                             const TZipProgress& itemProgress, qint64 maxEntrySize) {
-  Guard(TContextName("TZipReader.", "ExtractAll"), Mode::Propagate, [&] {
-    const QList<TEntry> entries = CheckedEntries(maxEntrySize);
+  Guard(TContextName("TZipReader.", "ExtractAll"), Mode::Propagate,
+        [&] { Extract(CheckedEntries(maxEntrySize), baseDir, archiveProgress, itemProgress); });
+}
+
+void TZipReader::ExtractNamed(const QStringList& names, const QString& baseDir) {
+  Guard(TContextName("TZipReader.", "ExtractNamed"), Mode::Propagate, [&] {
+    const QSet<QString> wanted(names.begin(), names.end());
+    QList<TEntry> entries;
+    for (const TEntry& entry : CheckedEntries(DefaultMaxEntrySize))
+      if (wanted.contains(entry.name))
+        entries.append(entry);
+    Extract(entries, baseDir, {}, {});
+  });
+}
+
+void TZipReader::Extract(const QList<TEntry>& entries, const QString& baseDir, const TZipProgress& archiveProgress,
+                         const TZipProgress& itemProgress) {
+  Guard(TContextName("TZipReader.", "Extract"), Mode::Propagate, [&] {
     qint64 total = 0;
     for (const TEntry& entry : entries)
       total += entry.size;

@@ -1,7 +1,9 @@
 #pragma once
-// ZIP archives through libzip: writing the one-entry archive of a program file
-// and extracting an archive safely into a directory.
+// ZIP archives through libzip: writing archives (the one-entry archive of a
+// program file, the archive of help pages) and extracting an archive safely
+// into a directory.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,48 @@ using TZipProgress = std::function<void(const QString& name, int percent)>;
 // readable file and "Cannot write archive <path>: <why>" when libzip fails.
 void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const QString& storedName,
                    const TZipProgress& progress);
+
+// A file's modification time (local) as MS-DOS date (high 16 bits) and time
+// (low 16 bits), as a ZIP entry stores it; times before 1980 give 1980.
+qint32 FileDosDateTime(const QString& path);
+
+// An archive being written, with bare stored names chosen by the caller.
+// Nothing reaches the file before Save; dropping an unsaved writer leaves the
+// file as it was. Works on a plain archive only: libzip drops a program stub
+// in front of an archive it rewrites.
+class TZipWriter {
+public:
+  // Starts a new archive (replacing any at Save) or opens an existing one.
+  // Raises "Cannot write archive <path>: <why>".
+  TZipWriter(const QString& archivePath, bool startNew);
+  ~TZipWriter();
+  TZipWriter(const TZipWriter&) = delete;
+  TZipWriter& operator=(const TZipWriter&) = delete;
+
+  // Where AddFiles and FreshenFiles look for files.
+  void SetBaseDirectory(const QString& dir) { baseDirectory_ = dir; }
+  // Adds a file as one deflated entry with its MS-DOS time and Unix
+  // permission bits, unless an entry of that name is stored already.
+  void AddFile(const QString& sourcePath, const QString& storedName);
+  // Adds the base directory's files matching `mask` ("*.htm", any case), in
+  // name order, under their bare names, skipping names already stored.
+  void AddFiles(const QString& mask);
+  // Replaces each stored entry matching a file of `mask` whose modification
+  // time differs from the entry's.
+  void FreshenFiles(const QString& mask);
+  // Writes the archive; `progress` hears `progressName` and the percentage.
+  void Save(const TZipProgress& progress = {}, const QString& progressName = {});
+
+private:
+  void PutFile(const QString& sourcePath, const QString& storedName, qint64 replacing);
+  QStringList MatchingFiles(const QString& mask) const;
+  [[noreturn]] void Fail(const QString& why);
+
+  QString path_;
+  QString baseDirectory_;
+  QHash<QString, qint32> storedTimes_;
+  struct zip* archive_ = nullptr;
+};
 
 // Largest entry the installer inflates: far above any program it installs,
 // far below what would fill a disk or memory.
@@ -53,10 +97,15 @@ public:
   // entry; files extracted before stay.
   void ExtractAll(const QString& baseDir, const TZipProgress& archiveProgress, const TZipProgress& itemProgress,
                   qint64 maxEntrySize = DefaultMaxEntrySize);
+  // Extracts the entries of these stored names the same way, in one pass;
+  // the whole archive is checked first as above.
+  void ExtractNamed(const QStringList& names, const QString& baseDir);
 
 private:
   struct TEntry;
   QList<TEntry> CheckedEntries(qint64 maxEntrySize) const;
+  void Extract(const QList<TEntry>& entries, const QString& baseDir, const TZipProgress& archiveProgress,
+               const TZipProgress& itemProgress);
   QByteArray Inflate(const TEntry& entry, qint64 doneBefore, qint64 total, const TZipProgress& archiveProgress,
                      const TZipProgress& itemProgress) const;
 

@@ -11,6 +11,7 @@ TContextName ContextName(const char* name) { return TContextName("ZipJoin.", nam
 
 constexpr quint32 EndSignature = 0x06054b50;
 constexpr quint32 CentralSignature = 0x02014b50;
+constexpr quint32 LocalSignature = 0x04034b50;
 constexpr int EndRecordSize = 22;
 constexpr int CentralRecordSize = 46;
 constexpr int MaxCommentSize = 0xFFFF;
@@ -39,14 +40,65 @@ qsizetype FindEndRecord(const QByteArray& archive) {
   Damaged(QStringLiteral("no end of central directory record"));
 }
 
-quint32 Rebased(quint32 offset, qsizetype shift) {
-  const quint64 moved = quint64(offset) + quint64(shift);
-  if (moved >= 0xFFFFFFFFu)
+qint64 Rebased(quint32 offset, qint64 shift) {
+  const qint64 moved = qint64(offset) + shift;
+  if (moved >= qint64(0xFFFFFFFFu))
     RaiseMessage(QStringLiteral("The joined file would exceed 4 GB, which a ZIP archive without ZIP64 cannot address"));
-  return quint32(moved);
+  if (moved < 0)
+    Damaged(QStringLiteral("an offset points before the archive"));
+  return moved;
 }
 
 bool IsProgramFile(const QByteArray& stub) { return stub.startsWith("MZ") || stub.startsWith("\x7f" "ELF"); }
+
+// The central directory of `bytes`, whose offsets count from the start of
+// `bytes` (a plain archive, or a program file with its archive rebased).
+struct TDirectory {
+  qsizetype endAt = 0;
+  quint32 offset = 0;
+  QList<qsizetype> records;  // where each central-directory record starts
+};
+
+TDirectory ReadDirectory(const QByteArray& bytes) {
+  return Guard(ContextName("ReadDirectory"), Mode::Propagate, [&] {
+    if (bytes.size() < EndRecordSize)
+      Damaged(QStringLiteral("the archive is truncated"));
+    TDirectory dir;
+    dir.endAt = FindEndRecord(bytes);
+    const quint16 entries = Read16(bytes, dir.endAt + 10);
+    const quint32 directorySize = Read32(bytes, dir.endAt + 12);
+    dir.offset = Read32(bytes, dir.endAt + 16);
+    if (Read16(bytes, dir.endAt + 4) != 0 || Read16(bytes, dir.endAt + 6) != 0 ||
+        Read16(bytes, dir.endAt + 8) != entries)
+      Damaged(QStringLiteral("multi-part archives are not supported"));
+    if (entries == 0xFFFF || dir.offset == 0xFFFFFFFFu || directorySize == 0xFFFFFFFFu)
+      Damaged(QStringLiteral("ZIP64 archives are not supported"));
+    const qint64 directoryEnd = qint64(dir.offset) + directorySize;
+    if (directoryEnd > dir.endAt)
+      Damaged(QStringLiteral("the central directory lies outside the archive"));
+    qsizetype at = dir.offset;
+    for (int i = 0; i < entries; ++i) {
+      if (at + CentralRecordSize > directoryEnd || Read32(bytes, at) != CentralSignature)
+        Damaged(QStringLiteral("central directory record %1 is damaged").arg(i + 1));
+      if (Read32(bytes, at + 42) >= dir.offset)
+        Damaged(QStringLiteral("central directory record %1 points past the file data").arg(i + 1));
+      dir.records.append(at);
+      at += CentralRecordSize + Read16(bytes, at + 28) + Read16(bytes, at + 30) + Read16(bytes, at + 32);
+    }
+    if (at > directoryEnd)
+      Damaged(QStringLiteral("the central directory is longer than its end record says"));
+    return dir;
+  });
+}
+
+// `bytes` from `from` on, with every offset moved by `shift`.
+QByteArray ShiftedArchive(const QByteArray& bytes, const TDirectory& dir, qsizetype from, qint64 shift) {
+  QByteArray moved = bytes.mid(from);
+  for (qsizetype at : dir.records)
+    Write32(moved, at - from + 42, quint32(Rebased(Read32(bytes, at + 42), shift)));
+  Write32(moved, dir.endAt - from + 16, quint32(Rebased(dir.offset, shift)));
+  return moved;
+}
 
 }  // namespace
 
@@ -56,37 +108,38 @@ QByteArray JoinStubAndArchive(const QByteArray& stub, const QByteArray& archive)
       RaiseMessage(QStringLiteral("Stub must be an executable"));
     if (!archive.startsWith("PK"))
       RaiseMessage(QStringLiteral("Invalid file - not a PKZip file"));
-    if (archive.size() < EndRecordSize)
-      Damaged(QStringLiteral("the archive is truncated"));
-    const qsizetype end = FindEndRecord(archive);
-    const quint16 entries = Read16(archive, end + 10);
-    const quint32 directorySize = Read32(archive, end + 12);
-    const quint32 directoryOffset = Read32(archive, end + 16);
-    if (Read16(archive, end + 4) != 0 || Read16(archive, end + 6) != 0 || Read16(archive, end + 8) != entries)
-      Damaged(QStringLiteral("multi-part archives are not supported"));
-    if (entries == 0xFFFF || directoryOffset == 0xFFFFFFFFu || directorySize == 0xFFFFFFFFu)
-      Damaged(QStringLiteral("ZIP64 archives are not supported"));
-    if (quint64(directoryOffset) + directorySize > quint64(end))
-      Damaged(QStringLiteral("the central directory lies outside the archive"));
+    const TDirectory dir = ReadDirectory(archive);
+    return stub + ShiftedArchive(archive, dir, 0, stub.size());
+  });
+}
 
-    const qsizetype shift = stub.size();
-    QByteArray joined;
-    joined.reserve(stub.size() + archive.size());
-    joined.append(stub).append(archive);
-    qsizetype at = directoryOffset;
-    for (int i = 0; i < entries; ++i) {
-      if (at + CentralRecordSize > qsizetype(directoryOffset) + directorySize || Read32(archive, at) != CentralSignature)
-        Damaged(QStringLiteral("central directory record %1 is damaged").arg(i + 1));
-      const quint32 local = Read32(archive, at + 42);
-      if (local >= directoryOffset)
-        Damaged(QStringLiteral("central directory record %1 points past the file data").arg(i + 1));
-      Write32(joined, shift + at + 42, Rebased(local, shift));
-      at += CentralRecordSize + Read16(archive, at + 28) + Read16(archive, at + 30) + Read16(archive, at + 32);
+TProgramAndArchive SplitProgramAndArchive(const QByteArray& file) {
+  return Guard(ContextName("SplitProgramAndArchive"), Mode::Propagate, [&] {
+    const TDirectory dir = ReadDirectory(file);
+    // The archive starts at its first local header, or at its directory when
+    // it has no entries.
+    qsizetype start = dir.offset;
+    for (qsizetype at : dir.records)
+      start = qMin<qsizetype>(start, Read32(file, at + 42));
+    if (!dir.records.isEmpty() && Read32(file, start) != LocalSignature)
+      Damaged(QStringLiteral("the archive's offsets do not match its place in the file"));
+    return TProgramAndArchive{file.left(start), ShiftedArchive(file, dir, start, -qint64(start))};
+  });
+}
+
+QList<TDirectoryEntry> ArchiveDirectory(const QByteArray& file) {
+  return Guard(ContextName("ArchiveDirectory"), Mode::Propagate, [&] {
+    QList<TDirectoryEntry> entries;
+    for (qsizetype at : ReadDirectory(file).records) {
+      const quint16 nameLength = Read16(file, at + 28);
+      const QByteArray name = file.mid(at + CentralRecordSize, nameLength);
+      // Bit 11 marks a UTF-8 name; others are code page 437, whose ASCII
+      // part is all a help page's name needs.
+      const bool utf8 = Read16(file, at + 8) & 0x0800;
+      entries.append({utf8 ? QString::fromUtf8(name) : QString::fromLatin1(name),
+                      qint32(quint32(Read16(file, at + 14)) << 16 | Read16(file, at + 12))});
     }
-    if (at > qsizetype(directoryOffset) + directorySize)
-      Damaged(QStringLiteral("the central directory is longer than its end record says"));
-    Write32(joined, shift + end + 16, Rebased(directoryOffset, shift));
-    return joined;
+    return entries;
   });
 }
 

@@ -14,6 +14,7 @@
 // writes to a joined file.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The joined bytes. Raises "Stub must be an executable" when the stub does
@@ -22,6 +23,25 @@
 // naming the fault when the archive's directory is damaged, uses ZIP64
 // records, or would not fit 32-bit offsets once rebased.
 QByteArray JoinStubAndArchive(const QByteArray& stub, const QByteArray& archive);
+
+// A program file with an archive appended, taken apart: the program image
+// and the archive on its own, its offsets counting from its own start again
+// (the inverse of the join). Raises when the file holds no readable archive.
+struct TProgramAndArchive {
+  QByteArray program;
+  QByteArray archive;
+};
+TProgramAndArchive SplitProgramAndArchive(const QByteArray& file);
+
+// An entry of an archive's central directory: its stored name and its
+// MS-DOS date (high 16 bits) and time (low 16 bits) as stored.
+struct TDirectoryEntry {
+  QString name;
+  qint32 dosDateTime = 0;
+};
+// The entries of the archive in `file` (plain or appended), in archive
+// order. Raises when the file holds no readable archive.
+QList<TDirectoryEntry> ArchiveDirectory(const QByteArray& file);
 
 // Reads both files, joins them and writes `outPath` atomically with the stub's
 // permissions, so a failed join leaves no new or half-written file behind.

@@ -1,13 +1,18 @@
-// The Program menu's distribution commands: the install program and the
-// shortcuts, and the record of where the editor runs from.
+// The Program menu's distribution commands: the program information, the
+// install program and the shortcuts, and the record of where the editor runs from.
 #include "CreateShortcutsUnits.h"
 #include "InstallRecord.h"
 #include "MainUnit.h"
 #include "MakeInstallProgramUnit.h"
+#include "ProgInfoUnit.h"
 #include "StrFcns.h"
 
 void TMainWindow::MakeInstallProgramMenuItemClick() {
   Guard(ContextName("MakeInstallProgramMenuItemClick"), Mode::Final, [&] { MakeInstallProgramDialog->exec(); });
+}
+
+void TMainWindow::InformationMenuItemClick() {
+  Guard(ContextName("InformationMenuItemClick"), Mode::Final, [&] { ProgInfoWindow->exec(); });
 }
 
 void TMainWindow::MakeShortcuts1Click() {

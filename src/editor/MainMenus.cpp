@@ -58,11 +58,11 @@ void TMainWindow::BuildMenus() {
   AddMenuItem(nullptr, QStringLiteral("&Font"), QKeySequence(), &TMainWindow::Font1Click);
 
   QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
-  AddMenuItem(program, QStringLiteral("&Information"), QKeySequence(), nullptr);
+  AddMenuItem(program, QStringLiteral("&Information"), QKeySequence(), &TMainWindow::InformationMenuItemClick);
   AddMenuItem(program, QStringLiteral("&Make Install Program"), QKeySequence(),
               &TMainWindow::MakeInstallProgramMenuItemClick);
   AddMenuItem(program, QStringLiteral("&Make Shortcut(s)"), QKeySequence(), &TMainWindow::MakeShortcuts1Click);
-  AddMenuItem(nullptr, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), nullptr);
+  AddMenuItem(nullptr, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), &TMainWindow::Help1Click);
 
   // The pop-up shares the clipboard commands (one action, one shortcut each).
   popupMenu_ = new QMenu(this);

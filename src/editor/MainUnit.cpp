@@ -104,7 +104,11 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::Timer1Timer() {
-  Guard(ContextName("Timer1Timer"), Mode::Boundary, [&] { Timer1->stop(); });
+  Guard(ContextName("Timer1Timer"), Mode::Boundary, [&] {
+    Timer1->stop();
+    if (!ProgramFile.isEmpty())
+      CheckHTMLFiles();
+  });
 }
 
 void TMainWindow::FocusEditPane() { EditPane->setFocus(); }

@@ -30,6 +30,7 @@ class TListWrapDialog;
 class TCreateShortcutsDialog;
 class TMakeInstallProgramDialog;
 class TPrintPreviewDialog;
+class TProgInfoWindow;
 class TReplaceTextDialog;
 class TSearchDialog;
 struct TPrintSource;
@@ -212,10 +213,29 @@ public:
   // Distribution: the dialogs are made at start-up after this window.
   TCreateShortcutsDialog* CreateShortcutsDialog = nullptr;
   TMakeInstallProgramDialog* MakeInstallProgramDialog = nullptr;
+  TProgInfoWindow* ProgInfoWindow = nullptr;
+  void InformationMenuItemClick();
   void MakeInstallProgramMenuItemClick();
   void MakeShortcuts1Click();
   // Tells the installer where the editor last ran from.
   void RecordLastRunDir();
+
+  // Help pages carried in the program file. The start-up check runs only
+  // when the program's own file is set (main sets it; a window made alone
+  // has none).
+  QString ProgramFile;
+  bool UpdateHtmlRequested = false;
+  void CheckHTMLFiles();
+  void UpdateHelpFilesIfNecessary();
+  void InsertNewHelpFiles();
+  void InsertHelpFilesAndKettlewain();
+  void CreateAndRunRenameAndRestartBat();
+  void Help1Click();
+
+private:
+  void RenameAndRestart();
+
+public:
 
   // Find and replace.
 public:

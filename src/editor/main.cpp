@@ -4,11 +4,13 @@
 #include "ConfirmTextReplaceUnit.h"
 #include "CreateShortcutsUnits.h"
 #include "FindTextUnit.h"
+#include "HelpFiles.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "MakeInstallProgramUnit.h"
 #include "PleaseWaitUnit.h"
 #include "PrintPreviewUnit.h"
+#include "ProgInfoUnit.h"
 #include "ReplaceTextUnit.h"
 #include "SingleInstance.h"
 #include "SysErrLog.h"
@@ -35,7 +37,11 @@ int main(int argc, char* argv[]) {
   }
 
   const QStringList args = QApplication::arguments();
-  TMainWindow mainWindow(args.size() > 1 ? args.at(1) : QString());
+  const QString firstArgument = args.value(1);
+  const bool updateHtml = IsUpdateHtmlArgument(firstArgument);
+  TMainWindow mainWindow(updateHtml ? QString() : firstArgument);
+  mainWindow.ProgramFile = QApplication::applicationFilePath();
+  mainWindow.UpdateHtmlRequested = updateHtml;
   TSysErrorWindow sysErrorWindow(&mainWindow);
   // Before the log reads "Errors.txt", so that a failure to read it shows.
   InstallSysErrorWindow(&sysErrorWindow);
@@ -47,6 +53,8 @@ int main(int argc, char* argv[]) {
   mainWindow.ListWrapDialog = &listWrapDialog;
   TMakeInstallProgramDialog makeInstallProgramDialog(&mainWindow);
   mainWindow.MakeInstallProgramDialog = &makeInstallProgramDialog;
+  TProgInfoWindow progInfoWindow(&mainWindow);
+  mainWindow.ProgInfoWindow = &progInfoWindow;
   TFindTextDialog findTextDialog(&mainWindow);
   TReplaceTextDialog replaceTextDialog(&mainWindow);
   TConfirmTextReplaceDialog confirmTextReplaceDialog(replaceTextDialog, &mainWindow);

@@ -66,7 +66,7 @@ private Q_SLOTS:
   void missingSourceIsNamed() {
     const QStringList lines =
         RaisedLines([&] { ZipSingleFile(Path("x.zip"), Path("Quillsweep.exe"), "./Quillsweep.exe", {}); });
-    QCOMPARE(lines.value(1), "Cannot open file " + Path("Quillsweep.exe") + ": No such file");
+    QCOMPARE(lines.value(lines.size() - 1), "Cannot open file " + Path("Quillsweep.exe") + ": No such file");
   }
 
   // Files land under the base, replace what is there, keep their modes, and

@@ -92,7 +92,7 @@ private Q_SLOTS:
     QFETCH(QString, message);
     const QStringList lines = RaisedLines([&] { JoinStubAndArchive(stub, archive); });
     QCOMPARE(lines.value(0), QString("ZipJoin.JoinStubAndArchive"));
-    QCOMPARE(lines.value(1), message);
+    QCOMPARE(lines.value(lines.size() - 1), message);
   }
 
   // A failed join names the missing file and leaves the old output alone.

@@ -1,0 +1,130 @@
+#include "HelpFiles.h"
+
+#include "AtomicFile.h"
+#include "ExceptionUnit.h"
+#include "ZipArchive.h"
+#include "ZipJoin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("HelpFiles.", name); }
+
+// Only a bare name stays in the program's directory when extracted.
+bool IsBareName(const QString& name) {
+  return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+         !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
+}
+
+// Shell words inside double quotes keep \, ", $ and ` only when escaped.
+QString DoubleQuoted(const QString& text) {
+  QString quoted = QStringLiteral("\"");
+  for (QChar c : text) {
+    if (c == u'\\' || c == u'"' || c == u'$' || c == u'`')
+      quoted += u'\\';
+    quoted += c;
+  }
+  return quoted + u'"';
+}
+
+}  // namespace
+
+bool IsUpdateHtmlArgument(const QString& argument) {
+  return argument.compare(QStringLiteral("UPDATEHTML"), Qt::CaseInsensitive) == 0;
+}
+
+bool HasHelpArchive(const QString& programPath) {
+  return Guard(ContextName("HasHelpArchive"), Mode::Propagate, [&] {
+    try {
+      TZipReader reader(programPath);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
+}
+
+void InsertHelpFiles(const QString& programPath, const QString& dir, const QString& outPath) {
+  Guard(ContextName("InsertHelpFiles"), Mode::Propagate, [&] {
+    const QString tempZip = QDir(dir).filePath(QStringLiteral("Temp.zip"));
+    QFile::remove(tempZip);
+    TZipWriter writer(tempZip, true);
+    writer.SetBaseDirectory(dir);
+    writer.AddFile(QDir(dir).filePath(StubFileName), StubFileName);
+    for (const QString& mask : HelpFileMasks)
+      writer.AddFiles(mask);
+    writer.Save();
+    JoinStubAndArchiveFiles(programPath, tempZip, outPath);
+  });
+}
+
+QStringList UpdateHelpFiles(const QString& programPath, const QString& dir) {
+  return Guard(ContextName("UpdateHelpFiles"), Mode::Propagate, [&] {
+    const QList<TDirectoryEntry> entries = ArchiveDirectory(ReadWholeFile(programPath));
+    for (const TDirectoryEntry& entry : entries)
+      if (!IsBareName(entry.name))
+        RaiseMessage(QStringLiteral("Refused to extract \"") + entry.name +
+                     QStringLiteral("\": only bare file names are extracted into the program's directory"));
+    QStringList due;
+    for (const TDirectoryEntry& entry : entries) {
+      const QString file = QDir(dir).filePath(entry.name);
+      if (!QFileInfo::exists(file) || entry.dosDateTime > FileDosDateTime(file))
+        due.append(entry.name);
+    }
+    if (!due.isEmpty())
+      TZipReader(programPath).ExtractNamed(due, dir);
+    return due;
+  });
+}
+
+void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QString& outPath) {
+  Guard(ContextName("InsertNewHelpFiles"), Mode::Propagate, [&] {
+    const TProgramAndArchive parts = SplitProgramAndArchive(ReadWholeFile(programPath));
+    // libzip rewrites only a plain archive, so the archive is rebuilt on its
+    // own and joined to the program image again.
+    QTemporaryFile archiveFile(QDir(dir).filePath(QStringLiteral("Quillsweep-XXXXXX.zip")));
+    if (!archiveFile.open() || archiveFile.write(parts.archive) != parts.archive.size() || !archiveFile.flush())
+      RaiseMessage(QStringLiteral("Unable to write to ") + archiveFile.fileName() + QStringLiteral(": ") +
+                   archiveFile.errorString());
+    archiveFile.close();
+    TZipWriter writer(archiveFile.fileName(), false);
+    writer.SetBaseDirectory(dir);
+    for (const QString& mask : HelpFileMasks)
+      writer.AddFiles(mask);
+    for (const QString& mask : HelpFileMasks)
+      writer.FreshenFiles(mask);
+    writer.Save();
+    WriteFileAtomically(outPath, JoinStubAndArchive(parts.program, ReadWholeFile(archiveFile.fileName())));
+    QFile::setPermissions(outPath, QFile::permissions(programPath) | QFile::ReadOwner | QFile::WriteOwner);
+  });
+}
+
+QString RenameAndRestartScript(const QString& dir, qint64 pid) {
+  return Guard(ContextName("RenameAndRestartScript"), Mode::Propagate, [&] {
+    const QString cleanDir = QDir::cleanPath(dir);
+    const QStringList lines = {
+        QStringLiteral("echo \"This utility will rename Quillsweep.new to Quillsweep.exe\""),
+        QStringLiteral("echo \"Make sure that Quillsweep has been closed before continuing.\""),
+        // No console to press a key in: wait for the editor to end instead.
+        QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done").arg(pid),
+        QStringLiteral("cd ") + DoubleQuoted(cleanDir) + QStringLiteral(" || exit 1"),
+        // One rename replaces the old file, so no moment is without a program.
+        QStringLiteral("mv -f Quillsweep.new Quillsweep.exe || exit 1"),
+        QStringLiteral("exec ./Quillsweep.exe")};
+    return lines.join(u'\n') + u'\n';
+  });
+}
+
+void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid) {
+  Guard(ContextName("CreateAndRunRenameAndRestartScript"), Mode::Propagate, [&] {
+    const QString script = QDir(dir).filePath(RenameAndRestartFileName);
+    WriteFileAtomically(script, RenameAndRestartScript(dir, pid).toUtf8());
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, dir))
+      RaiseMessage(QStringLiteral("Unable to start ") + script);
+  });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The help pages and the installer stub carried in the editor's program file:
+// the archive appended to it, the pages extracted from it into the program's
+// directory, its rebuild into a new program file and the script that swaps
+// the new file in.
+
+#include <QString>
+#include <QStringList>
+
+// The archive's entries in the order they are first added: the bare stub,
+// then the pages, then their pictures.
+inline const QString StubFileName = QStringLiteral("Kettlewain.exe");
+inline const QStringList HelpFileMasks = {QStringLiteral("*.htm"), QStringLiteral("*.gif")};
+inline const QString NewProgramFileName = QStringLiteral("Quillsweep.new");
+inline const QString RenameAndRestartFileName = QStringLiteral("RenameAndRestart.sh");
+
+// Whether a command-line argument asks to rebuild the help archive ("UPDATEHTML",
+// in any case).
+bool IsUpdateHtmlArgument(const QString& argument);
+
+// Whether the file carries a readable archive.
+bool HasHelpArchive(const QString& programPath);
+
+// Writes `outPath`: the program file `programPath` followed by a new archive
+// of `dir`'s stub, pages and pictures, built in `dir`'s "Temp.zip" (replaced
+// first, kept after). Raises naming the missing stub or the unreadable file.
+void InsertHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
+
+// Extracts into `dir` each entry of the program file's archive that is
+// missing there or whose MS-DOS date and time is later than the file's;
+// returns the names extracted. Every name is checked before anything is
+// written: an entry whose name is not a bare file name is refused.
+QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);
+
+// Writes `outPath`: the program file with its archive rebuilt from `dir`:
+// pages and pictures not yet stored are appended after the existing entries,
+// and stored ones whose file's time differs are replaced.
+void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
+
+// The script that waits until process `pid` has ended, then replaces the
+// program file in `dir` with the new one and starts it.
+QString RenameAndRestartScript(const QString& dir, qint64 pid);
+
+// Writes that script into `dir` and starts it detached with /bin/sh.
+void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid);

@@ -1,0 +1,58 @@
+#include "ClickLabel.h"
+#include "ProgInfoUnit.h"
+#include "UrlRecorder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestProgInfo : public QObject {
+  Q_OBJECT
+
+  static int CentreOf(const QWidget* w) { return w->x() + w->width() / 2; }
+
+private Q_SLOTS:
+  // Texts are set at each showing, replacing the form's own, and the
+  // version and the address stand centred.
+  void textsAndCentring() {
+    TProgInfoWindow window;
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Program Info"));
+    for (int showing = 0; showing < 2; ++showing) {
+      QTimer::singleShot(0, &window, [&] { window.OkButton->click(); });
+      QCOMPARE(window.exec(), int(QDialog::Accepted));
+      QCOMPARE(window.size(), QSize(313, 249));
+      QCOMPARE(window.Label1->text(), QStringLiteral("Quillsweep"));
+      QVERIFY(window.Label1->font().bold());
+      QCOMPARE(window.Label1->font().pixelSize(), 16);
+      QCOMPARE(window.VersionLabel->text(), QStringLiteral("Version 2.06"));
+      QCOMPARE(window.Label16->text(), QStringLiteral("Send questions/comments/bug reports to "));
+      QCOMPARE(window.MailToLabel->text(), QStringLiteral("feedback@quillsweep.example.org"));
+      QCOMPARE(window.MakerLabel->toolTip(), QStringLiteral("https://quillsweep.example.org/"));
+      for (const QWidget* label : {static_cast<QWidget*>(window.VersionLabel), static_cast<QWidget*>(window.MailToLabel)})
+        QVERIFY2(qAbs(CentreOf(label) - 313 / 2) <= 1, qPrintable(label->objectName()));
+      QCOMPARE(window.VersionLabel->width(), window.VersionLabel->sizeHint().width());
+    }
+  }
+
+  // The links hand the desktop the web page and "mailto:" + the address,
+  // with no space between them.
+  void linksOpen() {
+    TUrlRecorder recorder({QStringLiteral("https"), QStringLiteral("mailto")});
+    TProgInfoWindow window;
+    QTimer::singleShot(0, &window, [&] {
+      QTest::mouseClick(window.MailToLabel, Qt::LeftButton);
+      QTest::mouseClick(window.MakerLabel, Qt::LeftButton);
+      window.accept();
+    });
+    window.exec();
+    QCOMPARE(recorder.Opened.size(), 2);
+    QCOMPARE(recorder.Opened[0].toString(), QStringLiteral("mailto:feedback@quillsweep.example.org"));
+    QCOMPARE(recorder.Opened[1].toString(), QStringLiteral("https://quillsweep.example.org/"));
+  }
+};
+
+QTEST_MAIN(TestProgInfo)
+#include "tst_proginfo.moc"
