@@ -71,13 +71,20 @@ QStringList UpdateHelpFiles(const QString& programPath, const QString& dir) {
         RaiseMessage(QStringLiteral("Refused to extract \"") + entry.name +
                      QStringLiteral("\": only bare file names are extracted into the program's directory"));
     QStringList due;
+    QList<qint32> dueTimes;
     for (const TDirectoryEntry& entry : entries) {
       const QString file = QDir(dir).filePath(entry.name);
-      if (!QFileInfo::exists(file) || entry.dosDateTime > FileDosDateTime(file))
+      if (!QFileInfo::exists(file) || entry.dosDateTime > FileDosDateTime(file)) {
         due.append(entry.name);
+        dueTimes.append(entry.dosDateTime);
+      }
     }
     if (!due.isEmpty())
       TZipReader(programPath).ExtractNamed(due, dir);
+    // An extracted page keeps the archive's time, so that a rebuild leaves
+    // unchanged pages alone and only a page edited later counts as newer.
+    for (qsizetype i = 0; i < due.size(); ++i)
+      SetFileDosDateTime(QDir(dir).filePath(due[i]), dueTimes[i]);
     return due;
   });
 }

@@ -91,6 +91,18 @@ qint32 FileDosDateTime(const QString& path) {
   });
 }
 
+void SetFileDosDateTime(const QString& path, qint32 dosDateTime) {
+  Guard(ContextName("SetFileDosDateTime"), Mode::Propagate, [&] {
+    const quint32 v = quint32(dosDateTime);
+    const QDateTime time(QDate(int(v >> 25) + 1980, int(v >> 21 & 0xF), int(v >> 16 & 0x1F)),
+                         QTime(int(v >> 11 & 0x1F), int(v >> 5 & 0x3F), int(v & 0x1F) * 2));
+    QFile file(path);
+    if (!time.isValid() || !file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(time, QFileDevice::FileModificationTime))
+      RaiseMessage(QStringLiteral("Unable to set the time of ") + path);
+  });
+}
+
 TZipWriter::TZipWriter(const QString& archivePath, bool startNew) : path_(archivePath) {
   Guard(TContextName("TZipWriter.", "Create"), Mode::Propagate, [&] {
     if (!startNew)

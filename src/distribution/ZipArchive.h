@@ -24,6 +24,9 @@ void ZipSingleFile(const QString& archivePath, const QString& sourcePath, const 
 // A file's modification time (local) as MS-DOS date (high 16 bits) and time
 // (low 16 bits), as a ZIP entry stores it; times before 1980 give 1980.
 qint32 FileDosDateTime(const QString& path);
+// Sets the file's modification time to an MS-DOS date and time; raises
+// "Unable to set the time of <path>" when it cannot or the value is no date.
+void SetFileDosDateTime(const QString& path, qint32 dosDateTime);
 
 // An archive being written, with bare stored names chosen by the caller.
 // Nothing reaches the file before Save; dropping an unsaved writer leaves the

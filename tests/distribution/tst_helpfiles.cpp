@@ -86,7 +86,9 @@ private Q_SLOTS:
     QCOMPARE(Contents(home + "/Help.htm"), extracted ? QByteArray("<html>help</html>") : QByteArray("edited"));
     // The rest was missing, so it is all there now, stub included.
     QCOMPARE(Contents(home + "/Kettlewain.exe"), FakeProgram(5000));
-    QVERIFY(UpdateHelpFiles(program, home).isEmpty() || !extracted);
+    // Extracted files carry the entry's time: the next start has nothing to do.
+    QCOMPARE(FileDosDateTime(home + "/Kettlewain.exe"), ArchiveDirectory(Contents(program))[0].dosDateTime);
+    QCOMPARE(UpdateHelpFiles(program, home), QStringList());
   }
 
   // An entry with a directory part would land outside the program's
@@ -114,6 +116,8 @@ private Q_SLOTS:
     InsertNewHelpFiles(program, home, home + "/Quillsweep.new");
     const QString rebuilt = home + "/Quillsweep.new";
     QCOMPARE(Names(rebuilt), QStringList({"Kettlewain.exe", "Help.htm", "Wrap.htm", "Panel.gif", "New.htm"}));
+    // Unchanged pages keep their entries.
+    QCOMPARE(ArchiveDirectory(Contents(rebuilt))[1].dosDateTime, ArchiveDirectory(Contents(program))[1].dosDateTime);
     QVERIFY(Contents(rebuilt).startsWith(FakeProgram(30000)));
     QVERIFY(QFileInfo(rebuilt).isExecutable());
     const QString out = Path("out");

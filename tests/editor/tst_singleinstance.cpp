@@ -11,12 +11,14 @@
 
 namespace {
 
-// Whether some process holds the lock on path, asked as flock(1) asks.
+// Whether some process holds the lock on path, asked as flock(1) asks. Only
+// flock's own conflict code counts: a lock directory the program has not
+// made yet is no lock.
 bool Locked(const QString& path) {
   QProcess probe;
-  probe.start("flock", {"--nonblock", path, "true"});
+  probe.start("flock", {"--nonblock", "--conflict-exit-code", "75", path, "true"});
   probe.waitForFinished();
-  return probe.exitCode() != 0;
+  return probe.exitCode() == 75;
 }
 
 }  // namespace
