@@ -43,10 +43,10 @@ TEditPane::TEditPane(TTextDocument& document, QWidget* parent) : QPlainTextEdit(
 
 TEditPane::~TEditPane() { document_.RemoveListener(this); }
 
-QString TEditPane::ScreenText(QStringView modelText) {
+QString TEditPane::ScreenText(QStringView modelText, bool groupLines) {
   QString screen(modelText.size(), Qt::Uninitialized);
   QChar* out = screen.data();
-  const bool group = modelText.count(u'\r') >= GroupFrom;
+  const bool group = groupLines && modelText.count(u'\r') >= GroupFrom;
   int breaks = 0;
   for (qsizetype i = 0; i < modelText.size(); ++i) {
     const char16_t c = modelText[i].unicode();
@@ -119,7 +119,9 @@ void TEditPane::ScreenContentsChange(int position, int removed, int added) {
     added = newLength;
   }
   const int start = document_.FromSingleBreakPos(position);
-  const QString before = ScreenText(document_.View(start, document_.FromSingleBreakPos(position + removed) - start));
+  // Both sides with "\n" for every line break, as ScreenSpan reads them.
+  const QString before =
+      ScreenText(document_.View(start, document_.FromSingleBreakPos(position + removed) - start), false);
   const QString after = ScreenSpan(QPlainTextEdit::document(), position, added);
   const qsizetype limit = std::min(before.size(), after.size());
   qsizetype prefix = 0;

@@ -23,8 +23,9 @@ public:
   TTextDocument& Document() { return document_; }
   // Caret position in pane (viewport) coordinates.
   QPoint CaretPos() const;
-  // The text the screen shows for a span of the document.
-  static QString ScreenText(QStringView modelText);
+  // The text the screen shows for a span of the document. A long span
+  // parts most of its lines with line separators unless asked not to.
+  static QString ScreenText(QStringView modelText, bool groupLines = true);
 
   // While held (calls nest), the screen takes the document's edits without
   // laying out the lines at each, and its caret waits: a chain of thousands

@@ -90,7 +90,6 @@ public:
 private:
   int GapLength() const { return gapEnd_ - gapStart_; }
   int BreakGapLength() const { return breakGapEnd_ - breakGapStart_; }
-  const QChar* Data() const { return reinterpret_cast<const QChar*>(buffer_.data()); }
   void MoveGap(int offset) const;
   void EnsureGap(int needed);
   int Snap(int offset) const;
