@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -15,6 +17,7 @@ const QChar Replacement(0xFFFD);
 // grows with its blocks far more than with its characters.
 constexpr int GroupFrom = 4096;
 constexpr int LinesPerBlock = 32;
+constexpr int LongLine = 100000;
 
 // Characters a text layout takes as block, line or frame structure.
 bool Structural(char16_t c) {
@@ -76,6 +79,11 @@ void TEditPane::TextReplaced(const TTextEdit& edit) {
   cursor.insertText(ScreenText(document_.View(edit.Start, edit.InsertedLength)));
   cursor.endEditBlock();
   applying_ = false;
+  // A very long line would be shaped again at every repaint (each blink of
+  // the caret asks for one): its layout keeps its glyphs.
+  const QTextBlock block = cursor.block();
+  if (block.length() > LongLine && block.layout())
+    block.layout()->setCacheEnabled(true);
 }
 
 void TEditPane::SelectionChanged() {
