@@ -24,6 +24,26 @@ bool Structural(char16_t c) {
   return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
 }
 
+// A very long line would be shaped again for the caret and at every
+// repaint after its layout (each blink of the caret asks for one): the
+// layouts of the long lines just inserted at position keep their glyphs.
+// Called before the edit block ends, so the first shaping is kept.
+void KeepGlyphsOfLongLines(QTextDocument* screen, int position, QStringView inserted) {
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i <= inserted.size(); ++i) {
+    if (i < inserted.size() && inserted[i] != u'\n' && inserted[i] != QChar::LineSeparator)
+      continue;
+    // The first and last lines join what the block held around them.
+    const bool edge = lineStart == 0 || i == inserted.size();
+    if (edge || i - lineStart > LongLine) {
+      const QTextBlock block = screen->findBlock(position + int(lineStart));
+      if (block.length() > LongLine && block.layout())
+        block.layout()->setCacheEnabled(true);
+    }
+    lineStart = i + 1;
+  }
+}
+
 // A span of the screen's text, its block breaks as "\n".
 QString ScreenSpan(QTextDocument* screen, int position, int length) {
   QTextCursor cursor(screen);
@@ -74,16 +94,13 @@ void TEditPane::TextReplaced(const TTextEdit& edit) {
   QTextCursor cursor(QPlainTextEdit::document());
   cursor.setPosition(position);
   cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+  const QString inserted = ScreenText(document_.View(edit.Start, edit.InsertedLength));
   // One edit block: the layout hears of the change once, not line by line.
   cursor.beginEditBlock();
-  cursor.insertText(ScreenText(document_.View(edit.Start, edit.InsertedLength)));
+  cursor.insertText(inserted);
+  KeepGlyphsOfLongLines(QPlainTextEdit::document(), position, inserted);
   cursor.endEditBlock();
   applying_ = false;
-  // A very long line would be shaped again at every repaint (each blink of
-  // the caret asks for one): its layout keeps its glyphs.
-  const QTextBlock block = cursor.block();
-  if (block.length() > LongLine && block.layout())
-    block.layout()->setCacheEnabled(true);
 }
 
 void TEditPane::SelectionChanged() {

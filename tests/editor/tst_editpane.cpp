@@ -159,6 +159,33 @@ private Q_SLOTS:
     QCOMPARE(doc.Text(), QStringLiteral("owo\r\n"));
   }
 
+  // A line of more than 100,000 characters keeps its shaped glyphs, where
+  // ever an edit puts it, so the caret and each repaint after the edit do
+  // not shape it again; other lines keep the screen's default.
+  void longLinesKeepTheirGlyphs_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+    const QString longLine(150000, u'x');
+    QTest::newRow("the whole text") << QString() << 0 << longLine;
+    QTest::newRow("a middle line") << QString() << 0 << "a\r\n" + longLine + "\r\nb";
+    QTest::newRow("joined to the line before") << "ab\r\ncd" << 1 << longLine;
+    QTest::newRow("joined to the line after") << "x\r\nyz" << 3 << "p\r\n" + longLine;
+    QTest::newRow("short lines only") << QString() << 0 << "one\r\ntwo";
+  }
+
+  void longLinesKeepTheirGlyphs() {
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+    TMainModel model;
+    TEditPane pane(model.Document);
+    model.Document.SetText(before);
+    model.Document.Replace(at, 0, inserted);
+    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next())
+      QCOMPARE(block.layout()->cacheEnabled(), block.length() > 100000);
+  }
+
   void boundsRectLiesLeftOfCaret() {
     TMainWindow window;
     window.show();
