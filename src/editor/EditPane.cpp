@@ -17,7 +17,6 @@ const QChar Replacement(0xFFFD);
 // grows with its blocks far more than with its characters.
 constexpr int GroupFrom = 4096;
 constexpr int LinesPerBlock = 32;
-constexpr int LongLine = 100000;
 
 // Characters a text layout takes as block, line or frame structure.
 bool Structural(char16_t c) {
@@ -35,9 +34,9 @@ void KeepGlyphsOfLongLines(QTextDocument* screen, int position, QStringView inse
       continue;
     // The first and last lines join what the block held around them.
     const bool edge = lineStart == 0 || i == inserted.size();
-    if (edge || i - lineStart > LongLine) {
+    if (edge || i - lineStart > TEditPane::LongLine) {
       const QTextBlock block = screen->findBlock(position + int(lineStart));
-      if (block.length() > LongLine && block.layout())
+      if (block.length() > TEditPane::LongLine && block.layout())
         block.layout()->setCacheEnabled(true);
     }
     lineStart = i + 1;

@@ -20,6 +20,10 @@ public:
   explicit TEditPane(TTextDocument& document, QWidget* parent = nullptr);
   ~TEditPane() override;
 
+  // A line longer than this keeps its shaped glyphs and draws only what is
+  // in view.
+  static constexpr int LongLine = 100000;
+
   TTextDocument& Document() { return document_; }
   // Caret position in pane (viewport) coordinates.
   QPoint CaretPos() const;
@@ -47,6 +51,7 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;

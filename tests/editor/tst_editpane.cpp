@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTest>
@@ -184,6 +185,58 @@ private Q_SLOTS:
     model.Document.Replace(at, 0, inserted);
     for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next())
       QCOMPARE(block.layout()->cacheEnabled(), block.length() > 100000);
+  }
+
+  // Such a line draws only what is in view, and that exactly as Qt draws
+  // it: the same pixels as a plain QPlainTextEdit showing the same text,
+  // selection and scroll position.
+  void longLineDrawsAsQtDoes_data() {
+    QTest::addColumn<int>("firstColumn");  // in view
+    QTest::addColumn<int>("selColumn");    // where the selection starts on the long line; -1: all
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("start, selection in view") << 0 << 5 << 20;
+    QTest::newRow("middle, selection across the left edge") << 40000 << 39990 << 30;
+    QTest::newRow("middle, selection across the right edge") << 40000 << 40040 << 300;
+    QTest::newRow("middle, nothing selected") << 60000 << 0 << 0;
+    QTest::newRow("end, all selected") << 149900 << -1 << -1;
+  }
+
+  void longLineDrawsAsQtDoes() {
+    QFETCH(int, firstColumn);
+    QFETCH(int, selColumn);
+    QFETCH(int, selLength);
+    QString line;
+    while (line.size() <= 150000)
+      line += QStringLiteral("Zo\u00eb's fjord-quiz: vex \u201cnymphs\u201d, 12 words\u00a0long; ");
+    TMainModel model;
+    TEditPane pane(model.Document);
+    QPlainTextEdit plain;
+    const QFont font(QStringLiteral("Liberation Mono"), 10);
+    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&pane), &plain}) {
+      edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+      edit->setFont(font);
+      edit->resize(420, 160);
+      edit->show();
+    }
+    // The line starts at 7 in the document ("above" and CR LF), at 6 on
+    // the plain screen.
+    model.Document.SetText("above\r\n" + line + "\r\nbelow");
+    plain.setPlainText("above\n" + line + "\nbelow");
+    if (selColumn < 0) {
+      model.Document.Select(0, model.Document.Length());
+      plain.selectAll();
+    } else {
+      model.Document.Select(7 + selColumn, selLength);
+      QTextCursor cursor(plain.document());
+      cursor.setPosition(6 + selColumn);
+      cursor.setPosition(6 + selColumn + selLength, QTextCursor::KeepAnchor);
+      plain.setTextCursor(cursor);
+    }
+    const int scroll = int(plain.document()->findBlockByNumber(1).layout()->lineAt(0).cursorToX(firstColumn));
+    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&pane), &plain})
+      edit->horizontalScrollBar()->setValue(scroll);
+    QCOMPARE(pane.horizontalScrollBar()->value(), scroll);
+    QCOMPARE(pane.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
   }
 
   void boundsRectLiesLeftOfCaret() {
