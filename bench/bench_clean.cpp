@@ -1,9 +1,12 @@
 // Times "All selected items" with the default check boxes on one file (or
-// "Carriage returns" alone, with --carriage-returns):
-// decoding the file's bytes, splitting, stripping and joining. Prints one
+// "Carriage returns" alone, with --carriage-returns; or, with --reflow and
+// --quotes, the Word Wrap panel's re-flow and the one that keeps quote
+// levels, at 65 with blank lines preserved, so the two compare):
+// decoding the file's bytes, splitting, the operation and joining. Prints one
 // row: megabytes, seconds, megabytes per second, and the processor seconds,
 // which other work on a busy machine disturbs less than the clock's.
 #include "ExceptionUnit.h"
+#include "QuoteReflowUnit.h"
 #include "Stripping.h"
 #include "TextFile.h"
 #include "TextModel.h"
@@ -15,9 +18,9 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
-  const bool joinOnly = argc == 3 && qstrcmp(argv[2], "--carriage-returns") == 0;
-  if (argc != 2 && !joinOnly) {
-    std::fprintf(stderr, "usage: bench_clean FILE [--carriage-returns]\n");
+  const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--carriage-returns" && mode != "--reflow" && mode != "--quotes")) {
+    std::fprintf(stderr, "usage: bench_clean FILE [--carriage-returns | --reflow | --quotes]\n");
     return 2;
   }
   return Guard(TContextName("bench_clean.", "main"), Mode::Final, [&] {
@@ -30,8 +33,16 @@ int main(int argc, char** argv) {
     timer.start();
     const std::clock_t cpuStart = std::clock();
     const TTextFile text = DecodeText(bytes);
-    const QList<TStripOp> ops = joinOnly ? QList<TStripOp>{TStripOp::CarriageReturns} : SelectedStripOps({});
-    const QString cleaned = JoinLines(ApplyStripOps(ops, SplitLines(text.text)));
+    TReflowSettings settings;
+    settings.PreserveBlankLines = true;
+    QString cleaned;
+    if (mode == "--reflow")
+      cleaned = JoinLines(Reflow(SplitLines(text.text), settings, {}, {}));
+    else if (mode == "--quotes")
+      cleaned = JoinLines(QuoteReflow(SplitLines(text.text), settings, {}, {}).Lines);
+    else
+      cleaned = JoinLines(ApplyStripOps(mode.isEmpty() ? SelectedStripOps({}) : QList<TStripOp>{TStripOp::CarriageReturns},
+                                        SplitLines(text.text)));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 

@@ -17,6 +17,16 @@ for mb in 1 10 100; do
   for run in 1 2 3; do "$bench" "$tmp/mail-$mb.txt"; done | sort -k2,2g | head -n 1
 done
 
+# The Word Wrap panel's re-flow and the one that keeps quote levels on the
+# same messages: the second should stay within a small factor of the first.
+echo
+printf '%8s %10s %10s %10s %12s  %s\n' MB seconds MB/s "cpu s" "chars out" re-flow
+for mb in 1 10; do
+  for mode in --reflow --quotes; do
+    for run in 1 2 3; do "$bench" "$tmp/mail-$mb.txt" "$mode"; done | sort -k2,2g | head -n 1 | sed "s/\$/  ${mode#--}/"
+  done
+done
+
 # "Replace All" of 10,000 instances in a 1 MB text in the editor's main
 # window (offscreen), downward and upward; every undo step must remain.
 replace=$(dirname "$bench")/bench_replace

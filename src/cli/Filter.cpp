@@ -1,13 +1,16 @@
 #include "Filter.h"
 
 #include "ExceptionUnit.h"
+#include "FlowedText.h"
 #include "InputText.h"
 #include "ListWrapUnit.h"
 #include "OutputText.h"
+#include "QuoteReflowUnit.h"
 #include "StreamReflow.h"
 #include "StreamStripping.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -17,12 +20,44 @@ QList<TStripOp> StripOps(const TFilterOptions& options) {
   return options.strip ? SelectedStripOps(*options.strip) : QList<TStripOp>();
 }
 
+// What every pass starts with: format=flowed soft breaks joined when asked,
+// then the stripping.
+class TInputStages final : public TLineSink {
+public:
+  TInputStages(const TFilterOptions& options, const QList<TStripOp>& ops, TLineSink& next) : strip_(ops, next) {
+    if (options.fromFlowed)
+      join_.emplace(strip_);
+  }
+  void Line(QByteArrayView line) override { join_ ? join_->Line(line) : strip_.Line(line); }
+  void Finish() override { join_ ? join_->Finish() : strip_.Finish(); }
+
+private:
+  TStripChain strip_;
+  std::optional<TFlowedJoin> join_;
+};
+
+// The lines decoded, for the re-flow that keeps quote levels, which looks
+// at a block of lines at a time.
+class TLineCollector final : public TLineSink {
+public:
+  explicit TLineCollector(TByteEncoding encoding) : encoding_(encoding) {}
+  void Line(QByteArrayView line) override {
+    Lines << (encoding_ == TByteEncoding::Utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line));
+  }
+  void Finish() override {}
+
+  QStringList Lines;
+
+private:
+  const TByteEncoding encoding_;
+};
+
 // List detection on the stripped lines, in as many passes as it needs. Its
 // first pass may read the input for the first time: it writes nothing.
-TByteListDetection DetectInPasses(TInputText& input, const QList<TStripOp>& ops) {
+TByteListDetection DetectInPasses(TInputText& input, const TFilterOptions& options, const QList<TStripOp>& ops) {
   TStreamListDetector detector;
   while (detector.NeedsPass()) {
-    TStripChain chain(ops, detector);
+    TInputStages chain(options, ops, detector);
     input.Pass(chain, true);
     detector.EndPass(input.Encoding());
   }
@@ -47,7 +82,7 @@ TStreamListAnswer ListAnswer(TInputText& input, const QList<TStripOp>& ops, cons
   if (!options.listYes || !detection.Detected)
     return {};
   TBulletWidth widest(detection.Pattern, input.Encoding());
-  TStripChain chain(ops, widest);
+  TInputStages chain(options, ops, widest);
   input.Pass(chain);
   const int indent = options.listIndent.value_or(int(std::min<qsizetype>(widest.Widest(), MaxListItemIndent)));
   return TStreamListAnswer{true, options.listBlankLine, indent, widest.Widest()};
@@ -55,6 +90,48 @@ TStreamListAnswer ListAnswer(TInputText& input, const QList<TStripOp>& ops, cons
 
 QByteArray Encoded(const QString& text, TByteEncoding encoding) {
   return encoding == TByteEncoding::Utf8 ? text.toUtf8() : text.toLatin1();
+}
+
+// The List Detected dialog answered from the command line for a run of
+// quoted prose, as ListAnswer answers it for the whole text.
+TListConfirm QuotesListConfirm(const TFilterOptions& options) {
+  return [&options](TTokens& stream, const TListDetection&) {
+    if (!options.listYes)
+      return TListAnswer();
+    const TTextWidth length = [](const QString& s) { return int(s.size()); };
+    PadBullets(stream, length);
+    const int indent = options.listIndent.value_or(DefaultListItemIndent(LongestListBullet(stream, length), length));
+    return TListAnswer{true, options.listBlankLine, indent};
+  };
+}
+
+// The re-flow that keeps quote levels, on a copy of the whole text: blocks
+// and the signature are found over all of it.
+void RunQuotes(TInputText& input, const TFilterOptions& options, const QList<TStripOp>& ops) {
+  Guard(ContextName("RunQuotes"), Mode::Propagate, [&] {
+    input.Check();
+    TLineCollector collector(input.Encoding());
+    TInputStages chain(options, ops, collector);
+    input.Pass(chain);
+    TReflowSettings settings;
+    settings.WrapWidth = options.width;
+    settings.PreserveBlankLines = options.preserveBlankLines;
+    settings.IndentParagraphs = options.indentParagraphs;
+    const TReflowedText text = QuoteReflow(collector.Lines, settings, TTextWidth(), QuotesListConfirm(options));
+    collector.Lines.clear();
+    TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());
+    TFlowedWriter flowed(out);
+    for (qsizetype i = 0; i < text.Lines.size(); ++i) {
+      const QByteArray line = Encoded(text.Lines[i], input.Encoding());
+      if (!options.flowed)
+        out.Line(line);
+      else if (text.Soft[i])
+        flowed.SoftLine(line);
+      else
+        flowed.Line(line);
+    }
+    out.Finish();
+  });
 }
 
 }  // namespace
@@ -71,10 +148,15 @@ QString FilterIndentPrefix(const QString& character, int depth, bool pad) {
 void RunFilter(TInputText& input, const TFilterOptions& options) {
   Guard(ContextName("RunFilter"), Mode::Propagate, [&] {
     const QList<TStripOp> ops = StripOps(options);
+    if (options.quotes) {
+      RunQuotes(input, options, ops);
+      return;
+    }
     if (!options.wrap && !options.indentChar) {
       input.Check(false);
       TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());
-      TStripChain chain(ops, out);
+      TFlowedWriter flowed(out);
+      TInputStages chain(options, ops, options.flowed ? static_cast<TLineSink&>(flowed) : out);
       input.Pass(chain);
       return;
     }
@@ -93,7 +175,7 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
       }
       settings.LeadingBlankLine = options.leadingBlankLine;
     }
-    const TByteListDetection detection = DetectInPasses(input, ops);
+    const TByteListDetection detection = DetectInPasses(input, options, ops);
     const TStreamListAnswer answer = ListAnswer(input, ops, options, detection);
     settings.Encoding = input.Encoding();
     settings.IndentPrefix = Encoded(prefix, input.Encoding());
@@ -101,7 +183,7 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
     TStripChain doubleBlankLines({TStripOp::DoubleBlankLines}, out);
     TStreamReflow reflow(settings, detection.Detected ? detection.Pattern : TByteListPattern(), answer,
                          doubleBlankLines);
-    TStripChain chain(ops, reflow);
+    TInputStages chain(options, ops, reflow);
     input.Pass(chain);
   });
 }

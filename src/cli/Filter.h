@@ -7,11 +7,13 @@
 
 class TInputText;
 
-// Strips (all selected items), then re-flows with the Word Wrap or the
-// Indentation panel's settings and removes double blank lines; without a
-// re-flow the stripping is the whole operation. Reads the input as often as
-// list detection needs (once more when a list is answered Yes) and writes
-// each output line to standard output as soon as it is complete. Raises
+// Joins format=flowed soft breaks when asked, strips (all selected items),
+// then re-flows with the Word Wrap or the Indentation panel's settings and
+// removes double blank lines; without a re-flow the stripping is the whole
+// operation. Reads the input as often as list detection needs (once more
+// when a list is answered Yes) and writes each output line to standard
+// output as soon as it is complete. The re-flow that keeps quote levels
+// instead holds a copy of the text and writes when it is done. Raises
 // TFilterFailure when the input is refused or the output cannot be written.
 void RunFilter(TInputText& input, const TFilterOptions& options);
 

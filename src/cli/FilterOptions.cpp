@@ -140,6 +140,16 @@ void ReadValues(const QCommandLineParser& parser, TFilterOptions& options) {
   }
 }
 
+// Options that cannot work together, named in the message.
+void CheckCombinations(TFilterOptions& options) {
+  if (!options.error.isEmpty())
+    return;
+  if (options.quotes && options.indentChar)
+    options.error = QStringLiteral("--quotes and --indent exclude each other: --quotes keeps each line's own quote level");
+  else if (options.flowed && !options.quotes && (options.wrap || options.indentChar))
+    options.error = QStringLiteral("--flowed re-flows only with --quotes (use --quotes --wrap=N)");
+}
+
 }  // namespace
 
 TFilterOptions ParseFilterOptions(const QStringList& arguments) {
@@ -149,7 +159,8 @@ TFilterOptions ParseFilterOptions(const QStringList& arguments) {
     parser.addOptions({Flag("help"), Flag("version"), Valued("strip"), Valued("wrap"), Valued("indent"),
                        Valued("depth"), Flag("no-pad"), Flag("no-blank-line"), Flag("preserve-blank-lines"),
                        Flag("indent-paragraphs"), Valued("list"), Valued("list-indent"), Flag("no-list-blank-line"),
-                       Flag("crlf"), Flag("lf"), Flag("stop-at-nul")});
+                       Flag("crlf"), Flag("lf"), Flag("stop-at-nul"), Flag("quotes"), Flag("flowed"),
+                       Flag("from-flowed")});
     TFilterOptions options;
     if (!parser.parse(arguments)) {
       options.error = parser.errorText();
@@ -164,6 +175,10 @@ TFilterOptions ParseFilterOptions(const QStringList& arguments) {
     options.indentParagraphs = parser.isSet(QStringLiteral("indent-paragraphs"));
     options.listBlankLine = !parser.isSet(QStringLiteral("no-list-blank-line"));
     options.stopAtNul = parser.isSet(QStringLiteral("stop-at-nul"));
+    options.quotes = parser.isSet(QStringLiteral("quotes"));
+    options.flowed = parser.isSet(QStringLiteral("flowed"));
+    options.fromFlowed = parser.isSet(QStringLiteral("from-flowed"));
+    CheckCombinations(options);
     if (options.strip)
       options.strip->preserveBlankLines = options.preserveBlankLines;
     const bool crlf = parser.isSet(QStringLiteral("crlf")), lf = parser.isSet(QStringLiteral("lf"));
@@ -188,7 +203,8 @@ QString FilterUsage() {
       "                         name: gt (leading \">\"s), dbl (double blank lines),\n"
       "                         bl (blank lines), ls (leading spaces), ts (trailing\n"
       "                         spaces), ds (double spaces), cr (carriage returns);\n"
-      "                         with --wrap or --indent this runs before the re-flow\n"
+      "                         with --wrap, --indent or --quotes this runs before\n"
+      "                         the re-flow\n"
       "  --wrap=N               word wrap at N characters, 20 to 100; with --indent\n"
       "                         the width of the indented text (default 65)\n"
       "  --indent=C             indent and word wrap behind C: space, gt (\">\") or\n"
@@ -203,15 +219,27 @@ QString FilterUsage() {
       "  --list-indent=H        indent list item continuation lines by H spaces,\n"
       "                         0 to 20 (default: the width of the widest bullet)\n"
       "  --no-list-blank-line   no blank line between list items\n"
+      "  --quotes               word wrap each quote level on its own, behind its\n"
+      "                         own \">\" prefix (\">> text\"); keeps signatures, URLs\n"
+      "                         and indented lines as they are; with --wrap=N\n"
+      "                         (default 65), N counting the prefix\n"
+      "  --flowed               write format=flowed text (RFC 3676): soft breaks\n"
+      "                         where --quotes wrapped a paragraph, hard ones\n"
+      "                         elsewhere; the mail program must send it with\n"
+      "                         \"Content-Type: text/plain; format=flowed\"\n"
+      "  --from-flowed          read format=flowed text (DelSp=no): join its soft\n"
+      "                         breaks before anything else runs\n"
       "  --crlf, --lf           end lines with CR LF or LF (default: as the input's\n"
       "                         first line break)\n"
       "  --stop-at-nul          a NUL byte ends the text (by default it is an error)\n"
       "  --help                 show this help\n"
       "  --version              show the version\n"
       "\n"
-      "Without --strip, --wrap or --indent the text passes through unchanged apart\n"
-      "from its line ends. The text is read as UTF-8 when it is valid UTF-8, else\n"
-      "as Latin-1, and written in the same encoding; UTF-16 and UTF-32 text is\n"
-      "refused. Exit status: 0 done, 1 the input could not be read (or holds a NUL\n"
-      "byte) or the output could not be written in full, 2 a bad option or value.\n");
+      "Without --strip, --wrap, --indent or --quotes the text passes through\n"
+      "unchanged apart from its line ends. --quotes holds a copy of the text in\n"
+      "memory; everything else streams. The text is read as UTF-8 when it is\n"
+      "valid UTF-8, else as Latin-1, and written in the same encoding; UTF-16 and\n"
+      "UTF-32 text is refused. Exit status: 0 done, 1 the input could not be read\n"
+      "(or holds a NUL byte) or the output could not be written in full, 2 a bad\n"
+      "option or value.\n");
 }

@@ -20,6 +20,9 @@ struct TFilterOptions {
   std::optional<TStripSelection> strip;  // the boxes checked, when --strip is given
   bool wrap = false;                   // the Word Wrap panel's Apply
   std::optional<QString> indentChar;   // the Indentation panel's Apply instead: one character
+  bool quotes = false;                 // the re-flow that keeps quote levels instead
+  bool flowed = false;                 // write format=flowed
+  bool fromFlowed = false;             // join format=flowed soft breaks first
   int width = 65;
   int depth = 1;
   bool pad = true;

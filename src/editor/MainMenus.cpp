@@ -75,4 +75,7 @@ void TMainWindow::BuildMenus() {
   UpdateUndoItems();
   AddMenuItem(popupMenu_, QStringLiteral("&Insert Paragraph"), QKeySequence(Qt::CTRL | Qt::Key_G),
               &TMainWindow::InsertParagraphPopUpMenuItemClick);
+  // Ctrl+J: justify, as in nano.
+  AddMenuItem(popupMenu_, QStringLiteral("Re-flow &Keeping Quote Levels"), QKeySequence(Qt::CTRL | Qt::Key_J),
+              &TMainWindow::QuoteReflowMenuItemClick);
 }

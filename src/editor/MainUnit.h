@@ -199,6 +199,8 @@ private:
   void PBLCheckBoxClick();
   void StripBeforeWrapCheckBoxClick();
   TReflowSettings ReflowSettings(bool indentation);
+  TListConfirm ListConfirm();
+  void QuoteReflowMenuItemClick();
   void InsertParagraphPopUpMenuItemClick();
   void IndentParagraphsCheckBoxClick();
   void IndentScrollChange();

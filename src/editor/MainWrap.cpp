@@ -27,6 +27,15 @@ TReflowSettings TMainWindow::ReflowSettings(bool indentation) {
   return settings;
 }
 
+// A detected list is put to the user in the List Detected dialog.
+TListConfirm TMainWindow::ListConfirm() {
+  return [this](TTokens& stream, const TListDetection& detection) {
+    if (!ListWrapDialog)
+      RaiseMessage(QStringLiteral("The List Detected dialog does not exist"));
+    return ListWrapDialog->Ask(stream, detection, EditPane->font(), Settings());
+  };
+}
+
 // One snapshot covers the whole operation, the stripping before it included.
 // The stripping, the re-flow and the removal of double blank lines work on
 // the loaded lines and the pane is filled once, unless the re-flow leaves
@@ -39,13 +48,8 @@ void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
     Model.SaveSelTextVals();
     if (StripBeforeWrapCheckBox->isChecked())
       Guard(ContextName("AllSelectedItemsButtonClick"), Mode::Propagate, [&] { StripTempStrs(); });
-    const TListConfirm confirm = [this](TTokens& stream, const TListDetection& detection) {
-      if (!ListWrapDialog)
-        RaiseMessage(QStringLiteral("The List Detected dialog does not exist"));
-      return ListWrapDialog->Ask(stream, detection, EditPane->font(), Settings());
-    };
     Model.TempStrs = Reflow(std::move(Model.TempStrs), ReflowSettings(indentation),
-                            [this](const QString& s) { return TextWidth(s); }, confirm);
+                            [this](const QString& s) { return TextWidth(s); }, ListConfirm());
     if (Model.TempStrs.isEmpty()) {
       Model.RestoreSelTextVals();
       RDBLButtonClick(false);

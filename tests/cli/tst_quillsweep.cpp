@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct TRun {
@@ -116,6 +118,22 @@ private Q_SLOTS:
     QTest::newRow("list with its own indent and no blank lines")
         << QStringList{"--wrap=20", "--list=yes", "--list-indent=2", "--no-list-blank-line"} << List
         << QByteArray("Take along: \n1.  passport and \n  the printed \n  tickets \n2.  charger \n10. maps \n");
+    QTest::newRow("quotes") << QStringList{"--quotes", "--wrap=20"}
+                            << QByteArray("> one two three four five six seven\n> > x\n")
+                            << QByteArray("> one two three\n> four five six\n> seven\n>> x\n");
+    QTest::newRow("quotes written flowed") << QStringList{"--quotes", "--wrap=20", "--flowed"}
+                                           << QByteArray("> one two three four five six seven\n> > x\n")
+                                           << QByteArray("> one two three \n> four five six \n> seven\n>> x\n");
+    QTest::newRow("flowed without a re-flow") << QStringList{"--flowed"}
+                                              << QByteArray("From me  \n > > x\n-- \nline  \n")
+                                              << QByteArray(" From me\n  > > x\n-- \nline\n");
+    QTest::newRow("from flowed") << QStringList{"--from-flowed"} << QByteArray("one \ntwo\n> a \n> b\n From x\n")
+                                 << QByteArray("one two\n> a b\nFrom x\n");
+    QTest::newRow("from flowed before stripping") << QStringList{"--from-flowed", "--strip=gt"}
+                                                  << QByteArray(">> a \n>> b\n") << QByteArray(" a b\n");
+    QTest::newRow("from flowed before quotes") << QStringList{"--from-flowed", "--quotes", "--wrap=20"}
+                                               << QByteArray("> one two \n> three four five six seven eight\n")
+                                               << QByteArray("> one two three\n> four five six\n> seven eight\n");
     QTest::newRow("nothing to do but the line view") << QStringList() << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
     QTest::newRow("empty input") << QStringList{"--wrap=65"} << QByteArray() << QByteArray();
     QTest::newRow("standard input named -")
@@ -171,6 +189,58 @@ private Q_SLOTS:
                           QStringLiteral(QS_FIXTURES "/quoted.txt")});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, Fixture("quoted.expected"));
+  }
+
+  // Realistic replies through the filter, against files checked by eye.
+  void quotedGoldenFiles_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    const QStringList chain{"--quotes", "--wrap=60", "--preserve-blank-lines"};
+    QTest::newRow("reply chain") << "quotes-chain.txt" << chain << "quotes-chain.expected";
+    QTest::newRow("reply chain, flowed") << "quotes-chain.txt" << chain + QStringList{"--flowed"}
+                                         << "quotes-chain.flowed";
+    QTest::newRow("reply with a numbered list")
+        << "quotes-list.txt" << QStringList{"--quotes", "--wrap=50", "--preserve-blank-lines", "--list=yes"}
+        << "quotes-list.expected";
+  }
+  void quotedGoldenFiles() {
+    QFETCH(QString, input);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const TRun run = Run(arguments + QStringList{QStringLiteral(QS_FIXTURES "/") + input});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, Fixture(qPrintable(expected)));
+  }
+
+  // format=flowed output read back joins each paragraph into one line, and
+  // re-flowing that gives the same text as before.
+  void flowedRoundTrip_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("arguments");
+    for (const char* width : {"--wrap=40", "--wrap=72"}) {
+      QTest::addRow("reply chain %s", width) << "quotes-chain.txt"
+                                             << QStringList{"--quotes", width, "--preserve-blank-lines"};
+      QTest::addRow("numbered list %s", width)
+          << "quotes-list.txt" << QStringList{"--quotes", width, "--preserve-blank-lines", "--list=yes"};
+    }
+  }
+  void flowedRoundTrip() {
+    QFETCH(QString, input);
+    QFETCH(QStringList, arguments);
+    const QByteArray text = Fixture(qPrintable(input));
+    const TRun plain = Run(arguments, text);
+    const TRun flowed = Run(arguments + QStringList{"--flowed"}, text);
+    const TRun joined = Run({"--from-flowed"}, flowed.out);
+    QCOMPARE(joined.status, 0);
+    const QList<QByteArray> flowedLines = flowed.out.split('\n');
+    const qsizetype softBreaks = std::count_if(flowedLines.begin(), flowedLines.end(), [](const QByteArray& line) {
+      return line.endsWith(' ') && !line.endsWith("-- ");
+    });
+    QVERIFY(softBreaks > 0);
+    QCOMPARE(joined.out.count('\n'), plain.out.count('\n') - softBreaks);
+    QCOMPARE(Run(arguments, joined.out).out, plain.out);
   }
 
   // A NUL byte would cut the text: it is refused, naming where it is, and
@@ -314,6 +384,8 @@ private Q_SLOTS:
     QTest::newRow("list indent too large") << QStringList{"--list=yes", "--list-indent=21"} << "--list-indent";
     QTest::newRow("both line ends") << QStringList{"--crlf", "--lf"} << "--lf";
     QTest::newRow("flag with a value") << QStringList{"--lf=yes"} << "--lf";
+    QTest::newRow("quotes with indent") << QStringList{"--quotes", "--indent=gt"} << "--indent";
+    QTest::newRow("flowed with a plain wrap") << QStringList{"--flowed", "--wrap=30"} << "--quotes";
     QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << "b.txt";
   }
   void badArguments() {
@@ -342,6 +414,7 @@ private Q_SLOTS:
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: quillsweep"));
     QVERIFY(help.out.contains("--list-indent=H"));
+    QVERIFY(help.out.contains("--from-flowed"));
     const TRun version = Run({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("quillsweep 2.06\n"));

@@ -152,6 +152,40 @@ private Q_SLOTS:
     QCOMPARE(window->Model.UndoStack.Count(), 1);
   }
 
+  // Re-flow Keeping Quote Levels from its key: the selected lines only, each
+  // level on its own at the panel's width, undone in one step.
+  void quoteReflowKeepsLevelsInOneUndoStep() {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QString original = "Above\r\n> one two three four five six seven\r\n> > eight nine\r\nBelow\r\n";
+    doc->SetText(original);
+    window->WrapScroll->setValue(20);
+    window->Model.SelectText(7, 53);
+    QTest::keyClick(pane, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(doc->Text(), QStringLiteral("Above\r\n> one two three\r\n> four five six\r\n> seven\r\n>> eight nine\r\n"
+                                         "Below\r\n"));
+    QCOMPARE(window->Model.UndoStack.Count(), 1);
+    window->UndoMenuItem->trigger();
+    QCOMPARE(doc->Text(), original);
+    QCOMPARE(window->Model.UndoStack.Count(), 0);
+  }
+
+  // From the pop-up menu, a list in a quote is put to the List Detected
+  // dialog as Apply puts it.
+  void quoteReflowAsksAboutAList() {
+    QAction* command = nullptr;
+    for (QAction* action : window->actions())
+      if (action->text() == QStringLiteral("Re-flow &Keeping Quote Levels"))
+        command = action;
+    QVERIFY(command);
+    doc->SetText("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n");
+    window->PBLCheckBox->setChecked(false);
+    AnswerDialog(true, [this] { dialog->BlankLineBetweenListItemsCheckBox->setChecked(false); });
+    command->trigger();
+    QCOMPARE(doc->Text(), QStringLiteral("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n"));
+    QCOMPARE(window->Model.UndoStack.Count(), 1);
+  }
+
   void pitchFollowsTheFont() {
     QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
     QFont variable("DejaVu Sans");

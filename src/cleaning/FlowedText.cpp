@@ -1,0 +1,85 @@
+#include "FlowedText.h"
+
+#include "ExceptionUnit.h"
+#include "QuoteReflowUnit.h"
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("FlowedText.", name); }
+
+constexpr QByteArrayView SignatureSeparator("-- ");
+
+QByteArrayView WithoutTrailingSpaces(QByteArrayView s) {
+  qsizetype end = s.size();
+  while (end > 0 && s[end - 1] == ' ')
+    --end;
+  return s.first(end);
+}
+
+// depth ">"s, then the content after one space unless it is empty.
+void QuotedLine(QByteArray& line, int depth, QByteArrayView content) {
+  line.fill('>', depth);
+  if (depth > 0 && !content.isEmpty())
+    line += ' ';
+  line += content;
+}
+
+}  // namespace
+
+void TFlowedJoin::Line(QByteArrayView line) {
+  Guard(ContextName("TFlowedJoin.Line"), Mode::Propagate, [&] {
+    int depth = 0;
+    while (depth < line.size() && line[depth] == '>')
+      ++depth;
+    QByteArrayView content = line.sliced(depth);
+    if (content.startsWith(' '))
+      content = content.sliced(1);
+    const bool separator = SameBytes(content, SignatureSeparator);
+    if (pending_ && (depth != depth_ || separator))
+      Flush();
+    if (!pending_) {
+      pending_ = true;
+      depth_ = depth;
+    }
+    text_ += content;
+    if (separator || !content.endsWith(' '))
+      Flush();
+  });
+}
+
+void TFlowedJoin::Finish() {
+  Guard(ContextName("TFlowedJoin.Finish"), Mode::Propagate, [&] {
+    if (pending_)
+      Flush();
+    next_.Finish();
+  });
+}
+
+void TFlowedJoin::Flush() {
+  QuotedLine(line_, depth_, text_);
+  next_.Line(line_);
+  text_.clear();
+  pending_ = false;
+}
+
+void TFlowedWriter::Write(QByteArrayView line, bool soft) {
+  Guard(ContextName("TFlowedWriter.Write"), Mode::Propagate, [&] {
+    const TQuotePrefix prefix = ParseQuotePrefix(line);
+    const QByteArrayView content = line.sliced(prefix.ContentStart);
+    if (SameBytes(content, SignatureSeparator)) {
+      QuotedLine(line_, prefix.Depth, content);
+    } else {
+      const QByteArrayView text = WithoutTrailingSpaces(content);
+      QuotedLine(line_, prefix.Depth, text);
+      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith('>') || text.startsWith("From ")))
+        line_.prepend(' ');
+      if (soft && !text.isEmpty())
+        line_ += ' ';
+    }
+    next_.Line(line_);
+  });
+}
+
+void TFlowedWriter::Finish() {
+  Guard(ContextName("TFlowedWriter.Finish"), Mode::Propagate, [&] { next_.Finish(); });
+}

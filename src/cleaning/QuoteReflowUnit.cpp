@@ -1,0 +1,239 @@
+#include "QuoteReflowUnit.h"
+
+#include "ExceptionUnit.h"
+#include "StrFcns.h"
+
+#include <algorithm>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("QuoteReflowUnit.", name); }
+
+constexpr int NarrowestContent = 10;
+const QString Signature = QStringLiteral("-- ");
+
+bool IsBlank(QStringView s) {
+  return std::all_of(s.begin(), s.end(), [](QChar c) { return c == u' '; });
+}
+
+QStringView WithoutTrailingSpaces(QStringView s) {
+  qsizetype end = s.size();
+  while (end > 0 && s[end - 1] == u' ')
+    --end;
+  return s.left(end);
+}
+
+// One pass over the scope: blocks of equal depth go in one after another and
+// their lines come out in TReflowedText.
+class TQuoteReflow {
+public:
+  TQuoteReflow(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm)
+      : settings_(settings), width_(width), confirm_(confirm) {}
+
+  void Block(const QStringList& lines, qsizetype first, qsizetype end, int depth) {
+    prefix_ = QuotePrefix(depth);
+    barePrefix_ = QString(u'>').repeated(depth);
+    contentWidth_ = ContentWidth();
+    if (!settings_.FixedPitch)
+      contentXWidth_ = width_(FillString(contentWidth_, u'x'));
+    lastBlank_ = false;
+    pendingBlank_ = false;
+    bool signature = false;
+    for (qsizetype i = first; i < end; ++i) {
+      const QString& line = lines[i];
+      const QStringView content = QStringView(line).mid(ParseQuotePrefix(line).ContentStart);
+      signature = signature || (depth > 0 && content == Signature);
+      if (signature || !IsProse(content))
+        Keep(content.isEmpty() ? barePrefix_ : prefix_ + content.toString());
+      else if (IsBlank(content))
+        BlankLine();
+      else
+        ProseLine(content);
+    }
+    FlushProse();
+    if (pendingBlank_)
+      EmitBlank();
+    pendingBlank_ = false;
+  }
+
+  // Appends a line as it is, with a hard break after it.
+  void Keep(const QString& line) {
+    FlushProse();
+    if (pendingBlank_)
+      EmitBlank();
+    pendingBlank_ = false;
+    Emit(line);
+    lastBlank_ = false;
+  }
+
+  TReflowedText Finish() { return std::move(out_); }
+
+private:
+  bool IsProse(QStringView content) const {
+    if (content.startsWith(u"    ") || content.startsWith(u'\t'))
+      return false;
+    const QStringView word = WithoutTrailingSpaces(content).trimmed();
+    if (word.contains(u' '))
+      return true;
+    if (settings_.FixedPitch)
+      return word.size() <= contentWidth_;
+    return width_(word.toString()) <= contentXWidth_;
+  }
+
+  // The width left beside the prefix, in characters or widths of "x".
+  int ContentWidth() const {
+    const int whole = settings_.WrapWidth;
+    int prefix = int(prefix_.size());
+    if (!settings_.FixedPitch && !prefix_.isEmpty()) {
+      const int x = std::max(width_(QStringLiteral("x")), 1);
+      prefix = (width_(prefix_) + x - 1) / x;
+    }
+    return std::max(whole - prefix, std::min(whole, NarrowestContent));
+  }
+
+  // Blanks at the edge of a run of prose stay, one for a run; those inside
+  // are the re-flow's paragraph breaks.
+  void BlankLine() {
+    if (prose_.isEmpty()) {
+      pendingBlank_ = true;
+      return;
+    }
+    prose_ << QString();
+    ++trailingBlanks_;
+  }
+
+  void ProseLine(QStringView content) {
+    if (prose_.isEmpty() && pendingBlank_) {
+      EmitBlank();
+      pendingBlank_ = false;
+    }
+    trailingBlanks_ = 0;
+    prose_ << content.toString();
+  }
+
+  void FlushProse() {
+    if (prose_.isEmpty())
+      return;
+    prose_.resize(prose_.size() - trailingBlanks_);
+    pendingBlank_ = trailingBlanks_ > 0;
+    trailingBlanks_ = 0;
+    TReflowSettings settings = settings_;
+    settings.IndentPrefix.clear();
+    settings.LeadingBlankLine = false;
+    settings.WrapWidth = contentWidth_;
+    // A list item's lines stay apart: a mail reader that joins soft breaks
+    // would run its hanging indent into the text.
+    bool listAccepted = false;
+    TListConfirm confirm;
+    if (confirm_)
+      confirm = [&](TTokens& stream, const TListDetection& detection) {
+        const TListAnswer answer = confirm_(stream, detection);
+        listAccepted = answer.Accepted;
+        return answer;
+      };
+    const QStringList wrapped = Reflow(std::move(prose_), settings, width_, confirm);
+    prose_.clear();
+    const qsizetype firstOut = out_.Lines.size();
+    for (const QString& line : wrapped) {
+      const QStringView text = WithoutTrailingSpaces(line);
+      if (text.isEmpty())
+        EmitBlank();
+      else {
+        Emit(prefix_ + text.toString());
+        lastBlank_ = false;
+      }
+    }
+    if (listAccepted)
+      return;
+    // A break is soft between two lines of text unless the next one starts
+    // with an indent (a paragraph's first line).
+    for (qsizetype i = firstOut; i + 1 < out_.Lines.size(); ++i) {
+      const QString& next = out_.Lines[i + 1];
+      out_.Soft[i] = out_.Lines[i].size() > barePrefix_.size() && next.size() > prefix_.size() &&
+                     next[prefix_.size()] != u' ';
+    }
+  }
+
+  void EmitBlank() {
+    if (!lastBlank_)
+      Emit(barePrefix_);
+    lastBlank_ = true;
+  }
+
+  void Emit(const QString& line) {
+    out_.Lines << line;
+    out_.Soft << false;
+  }
+
+  const TReflowSettings& settings_;
+  const TTextWidth& width_;
+  const TListConfirm& confirm_;
+
+  QString prefix_;
+  QString barePrefix_;
+  int contentWidth_ = 0;
+  int contentXWidth_ = 0;
+  QStringList prose_;
+  qsizetype trailingBlanks_ = 0;
+  bool pendingBlank_ = false;
+  bool lastBlank_ = false;
+  TReflowedText out_;
+};
+
+// The same on characters and on bytes: the quote run is ASCII, which UTF-8
+// and Latin-1 keep as it is.
+template <class View>
+TQuotePrefix QuotePrefixOf(View line) {
+  return Guard(ContextName("ParseQuotePrefix"), Mode::Propagate, [&] {
+    TQuotePrefix prefix;
+    qsizetype lastGT = -1;
+    for (qsizetype i = 0; i < line.size() && (line[i] == u'>' || (line[i] == u' ' && lastGT >= 0)); ++i)
+      if (line[i] == u'>') {
+        ++prefix.Depth;
+        lastGT = i;
+      }
+    if (lastGT >= 0) {
+      prefix.ContentStart = lastGT + 1;
+      if (prefix.ContentStart < line.size() && line[prefix.ContentStart] == u' ')
+        ++prefix.ContentStart;
+    }
+    return prefix;
+  });
+}
+
+}  // namespace
+
+TQuotePrefix ParseQuotePrefix(QStringView line) { return QuotePrefixOf(line); }
+TQuotePrefix ParseQuotePrefix(QByteArrayView line) { return QuotePrefixOf(line); }
+
+QString QuotePrefix(int depth) {
+  return Guard(ContextName("QuotePrefix"), Mode::Propagate, [&] {
+    return depth > 0 ? QString(u'>').repeated(depth) + u' ' : QString();
+  });
+}
+
+TReflowedText QuoteReflow(const QStringList& lines, const TReflowSettings& settings, const TTextWidth& width,
+                          const TListConfirm& confirm) {
+  return Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] {
+    if (!settings.FixedPitch && !width)
+      RaiseMessage(QStringLiteral("No text width measure was given for a variable-pitch font"));
+    const qsizetype signature = lines.indexOf(Signature);
+    const qsizetype end = signature < 0 ? lines.size() : signature;
+    TQuoteReflow reflow(settings, width, confirm);
+    qsizetype first = 0;
+    int depth = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+      const int lineDepth = ParseQuotePrefix(lines[i]).Depth;
+      if (i > first && lineDepth != depth) {
+        reflow.Block(lines, first, i, depth);
+        first = i;
+      }
+      depth = lineDepth;
+    }
+    if (end > first)
+      reflow.Block(lines, first, end, depth);
+    for (qsizetype i = end; i < lines.size(); ++i)
+      reflow.Keep(lines[i]);
+    return reflow.Finish();
+  });
+}
