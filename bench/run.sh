@@ -19,11 +19,14 @@ done
 
 # The Word Wrap panel's re-flow and the one that keeps quote levels on the
 # same messages: the second should stay within a small factor of the first.
+# Signature separators become "--", or the second would keep everything
+# after the first one as it is.
 echo
 printf '%8s %10s %10s %10s %12s  %s\n' MB seconds MB/s "cpu s" "chars out" re-flow
 for mb in 1 10; do
+  sed 's/^-- \(\r\?\)$/--\1/' "$tmp/mail-$mb.txt" > "$tmp/prose-$mb.txt"
   for mode in --reflow --quotes; do
-    for run in 1 2 3; do "$bench" "$tmp/mail-$mb.txt" "$mode"; done | sort -k2,2g | head -n 1 | sed "s/\$/  ${mode#--}/"
+    for run in 1 2 3; do "$bench" "$tmp/prose-$mb.txt" "$mode"; done | sort -k2,2g | head -n 1 | sed "s/\$/  ${mode#--}/"
   done
 done
 

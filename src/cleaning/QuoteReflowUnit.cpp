@@ -43,10 +43,12 @@ public:
       const QString& line = lines[i];
       const QStringView content = QStringView(line).mid(ParseQuotePrefix(line).ContentStart);
       signature = signature || (depth > 0 && content == Signature);
-      if (signature || !IsProse(content))
+      if (signature)
         Keep(content.isEmpty() ? barePrefix_ : prefix_ + content.toString());
       else if (IsBlank(content))
         BlankLine();
+      else if (!IsProse(content))
+        Keep(prefix_ + content.toString());
       else
         ProseLine(content);
     }

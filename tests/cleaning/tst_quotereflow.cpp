@@ -90,7 +90,7 @@ private Q_SLOTS:
     QTest::newRow("quoted blank line between paragraphs, merged")
         << QStringList{"> para one", ">", "> para two"} << 30 << false << QStringList{"> para one para two"};
     QTest::newRow("blank lines at a change of depth stay, one of a run")
-        << QStringList{"> quoted", "", "", "reply one", "reply two", ">", "> after"} << 30 << false
+        << QStringList{"> quoted", "", "     ", "reply one", "reply two", ">     ", "> after"} << 30 << false
         << QStringList{"> quoted", "", "reply one reply two", ">", "> after"};
     QTest::newRow("signature kept to the end")
         << QStringList{"Thanks for", "the help.", "", "-- ", "Ann  Example", "> not re-flowed", "  www.example.org"}
