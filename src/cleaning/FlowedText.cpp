@@ -71,7 +71,7 @@ void TFlowedWriter::Write(QByteArrayView line, bool soft) {
     } else {
       const QByteArrayView text = WithoutTrailingSpaces(content);
       QuotedLine(line_, prefix.Depth, text);
-      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith('>') || text.startsWith("From ")))
+      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith("From ")))
         line_.prepend(' ');
       if (soft && !text.isEmpty())
         line_ += ' ';

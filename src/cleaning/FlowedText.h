@@ -35,8 +35,9 @@ private:
 
 // Writes lines as format=flowed: quote runs become ">"s (any spaces among
 // them dropped) and a space before the content; unquoted lines starting with
-// a space, ">" or "From " are stuffed; trailing spaces go, so that only the
-// lines given as soft end in one. A signature separator passes as it is.
+// a space or "From " are stuffed (one starting with ">" is a quote); trailing
+// spaces go, so that only the lines given as soft end in one. A signature
+// separator passes as it is.
 class TFlowedWriter final : public TLineSink {
 public:
   explicit TFlowedWriter(TLineSink& next) : next_(next) {}

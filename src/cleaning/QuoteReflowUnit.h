@@ -9,8 +9,8 @@
 //
 // The scope is cut into blocks of consecutive lines of equal depth; a change
 // of depth is always a hard break. Inside a block:
-// - A line whose content is blank (">", "> ", ">>" or an empty unquoted
-//   line) is a blank line. Between two paragraphs of a block it is a
+// - A line whose content is empty or spaces only (">", "> ", ">>", an
+//   empty unquoted line) is a blank line. Between two paragraphs of a block it is a
 //   paragraph break, kept when "preserve blank lines" is on and merged away
 //   when it is off, as the Word Wrap panel treats blank lines. Next to a
 //   change of depth, a kept line or the signature it always stays, one for
