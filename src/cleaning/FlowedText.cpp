@@ -1,7 +1,6 @@
 #include "FlowedText.h"
 
 #include "ExceptionUnit.h"
-#include "QuoteReflowUnit.h"
 
 namespace {
 
@@ -62,18 +61,22 @@ void TFlowedJoin::Flush() {
   pending_ = false;
 }
 
-void TFlowedWriter::Write(QByteArrayView line, bool soft) {
+void TFlowedWriter::Line(QByteArrayView line) {
+  Guard(ContextName("TFlowedWriter.Line"), Mode::Propagate, [&] { Write(line, ParseQuotePrefix(line), false); });
+}
+
+void TFlowedWriter::Write(QByteArrayView line, const TQuotePrefix& prefix, bool soft) {
   Guard(ContextName("TFlowedWriter.Write"), Mode::Propagate, [&] {
-    const TQuotePrefix prefix = ParseQuotePrefix(line);
     const QByteArrayView content = line.sliced(prefix.ContentStart);
     if (SameBytes(content, SignatureSeparator)) {
       QuotedLine(line_, prefix.Depth, content);
     } else {
       const QByteArrayView text = WithoutTrailingSpaces(content);
       QuotedLine(line_, prefix.Depth, text);
-      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith("From ")))
+      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith('>') || text.startsWith("From ")))
         line_.prepend(' ');
-      if (soft && !text.isEmpty())
+      // "--" with a soft space would read as a signature separator.
+      if (soft && !text.isEmpty() && !SameBytes(text, "--"))
         line_ += ' ';
     }
     next_.Line(line_);

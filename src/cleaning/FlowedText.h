@@ -11,6 +11,7 @@
 // never a soft break.
 
 #include "ByteLines.h"
+#include "QuoteReflowUnit.h"
 
 #include <QByteArray>
 
@@ -34,22 +35,21 @@ private:
 };
 
 // Writes lines as format=flowed: quote runs become ">"s (any spaces among
-// them dropped) and a space before the content; unquoted lines starting with
-// a space or "From " are stuffed (one starting with ">" is a quote); trailing
-// spaces go, so that only the lines given as soft end in one. A signature
-// separator passes as it is.
+// them dropped) and a space before the content; unquoted content starting
+// with a space, ">" or "From " is stuffed; trailing spaces go, so that only
+// the lines given as soft end in one (but "--", which would then read as a
+// signature separator). A signature separator passes as it is.
 class TFlowedWriter final : public TLineSink {
 public:
   explicit TFlowedWriter(TLineSink& next) : next_(next) {}
-  // A line ending in a hard break.
-  void Line(QByteArrayView line) override { Write(line, false); }
-  // A line whose paragraph goes on in the next line.
-  void SoftLine(QByteArrayView line) { Write(line, true); }
+  // A line ending in a hard break, its quote run read from the line.
+  void Line(QByteArrayView line) override;
+  // A line whose quote depth and content the caller knows; soft: its
+  // paragraph goes on in the next line.
+  void Write(QByteArrayView line, const TQuotePrefix& prefix, bool soft);
   void Finish() override;
 
 private:
-  void Write(QByteArrayView line, bool soft);
-
   TLineSink& next_;
   QByteArray line_;
 };

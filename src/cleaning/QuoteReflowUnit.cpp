@@ -31,6 +31,7 @@ public:
       : settings_(settings), width_(width), confirm_(confirm) {}
 
   void Block(const QStringList& lines, qsizetype first, qsizetype end, int depth) {
+    depth_ = depth;
     prefix_ = QuotePrefix(depth);
     barePrefix_ = QString(u'>').repeated(depth);
     contentWidth_ = ContentWidth();
@@ -58,7 +59,7 @@ public:
     pendingBlank_ = false;
   }
 
-  // Appends a line as it is, with a hard break after it.
+  // Appends a line of the block, with a hard break after it.
   void Keep(const QString& line) {
     FlushProse();
     if (pendingBlank_)
@@ -66,6 +67,13 @@ public:
     pendingBlank_ = false;
     Emit(line);
     lastBlank_ = false;
+  }
+
+  // Appends a line of the signature as it is.
+  void KeepAsIs(const QString& line) {
+    out_.Lines << line;
+    out_.Soft << false;
+    out_.Prefixes << ParseQuotePrefix(line);
   }
 
   TReflowedText Finish() { return std::move(out_); }
@@ -165,12 +173,14 @@ private:
   void Emit(const QString& line) {
     out_.Lines << line;
     out_.Soft << false;
+    out_.Prefixes << TQuotePrefix{depth_, std::min(prefix_.size(), line.size())};
   }
 
   const TReflowSettings& settings_;
   const TTextWidth& width_;
   const TListConfirm& confirm_;
 
+  int depth_ = 0;
   QString prefix_;
   QString barePrefix_;
   int contentWidth_ = 0;
@@ -235,7 +245,7 @@ TReflowedText QuoteReflow(const QStringList& lines, const TReflowSettings& setti
     if (end > first)
       reflow.Block(lines, first, end, depth);
     for (qsizetype i = end; i < lines.size(); ++i)
-      reflow.Keep(lines[i]);
+      reflow.KeepAsIs(lines[i]);
     return reflow.Finish();
   });
 }

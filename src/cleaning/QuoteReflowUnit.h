@@ -53,9 +53,13 @@ QString QuotePrefix(int depth);
 // The lines, and where a paragraph goes on in the next line: such a break
 // is soft, every other one is hard (blank lines, kept lines, the signature,
 // list items and every change of depth).
+// Each line's quote depth and where its content starts are given too: a
+// re-flowed line whose content starts with ">" would read as one level
+// deeper.
 struct TReflowedText {
   QStringList Lines;
   QList<bool> Soft;  // one for each line
+  QList<TQuotePrefix> Prefixes;
 };
 
 // Re-flows the lines as the header says, with the Word Wrap panel's

@@ -122,13 +122,12 @@ void RunQuotes(TInputText& input, const TFilterOptions& options, const QList<TSt
     TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());
     TFlowedWriter flowed(out);
     for (qsizetype i = 0; i < text.Lines.size(); ++i) {
+      // The prefix is ASCII: its end counts the same in bytes.
       const QByteArray line = Encoded(text.Lines[i], input.Encoding());
-      if (!options.flowed)
-        out.Line(line);
-      else if (text.Soft[i])
-        flowed.SoftLine(line);
+      if (options.flowed)
+        flowed.Write(line, text.Prefixes[i], text.Soft[i]);
       else
-        flowed.Line(line);
+        out.Line(line);
     }
     out.Finish();
   });

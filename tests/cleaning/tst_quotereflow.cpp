@@ -161,6 +161,20 @@ private Q_SLOTS:
     QCOMPARE(SoftFlags(QuoteReflow(lines, Settings(20, true, indent), Chars, {})), flags);
   }
 
+  // The depth a line was written at, whatever its content starts with.
+  void prefixesOfTheLines() {
+    const TReflowedText text =
+        QuoteReflow({"> aaaa bbbb cccc >dd eeee", ">", "-- ", "> > sig"}, Settings(20, true), Chars, {});
+    QCOMPARE(text.Lines, (QStringList{"> aaaa bbbb cccc", "> >dd eeee", ">", "-- ", "> > sig"}));
+    QList<int> depths, starts;
+    for (const TQuotePrefix& prefix : text.Prefixes) {
+      depths << prefix.Depth;
+      starts << int(prefix.ContentStart);
+    }
+    QCOMPARE(depths, (QList<int>{1, 1, 1, 0, 2}));
+    QCOMPARE(starts, (QList<int>{2, 2, 1, 0, 4}));
+  }
+
   // A list in a quoted block: asked once, items on their own lines behind
   // the prefix, every break hard.
   void listInAQuotedBlock() {
@@ -206,6 +220,7 @@ private Q_SLOTS:
     QTest::newRow("signature separator") << "-- " << false << "-- ";
     QTest::newRow("quoted signature separator") << "> -- " << false << "> -- ";
     QTest::newRow("UTF-8 passes") << "Grüße " << true << "Grüße ";
+    QTest::newRow("soft -- stays hard") << "> --" << true << "> --";
   }
   void flowedWriter() {
     QFETCH(QString, line);
@@ -214,7 +229,7 @@ private Q_SLOTS:
     TCollect collect;
     TFlowedWriter writer(collect);
     const QByteArray bytes = line.toUtf8();
-    soft ? writer.SoftLine(bytes) : writer.Line(bytes);
+    soft ? writer.Write(bytes, ParseQuotePrefix(QByteArrayView(bytes)), true) : writer.Line(bytes);
     writer.Finish();
     QCOMPARE(collect.Lines, QStringList{expected});
     QCOMPARE(collect.Finished, 1);

@@ -124,6 +124,12 @@ private Q_SLOTS:
     QTest::newRow("quotes written flowed") << QStringList{"--quotes", "--wrap=20", "--flowed"}
                                            << QByteArray("> one two three four five six seven\n> > x\n")
                                            << QByteArray("> one two three \n> four five six \n> seven\n>> x\n");
+    QTest::newRow("a word starting with > keeps its level when flowed")
+        << QStringList{"--quotes", "--wrap=20", "--flowed"} << QByteArray("> aaaa bbbb cccc >dd eeee\n")
+        << QByteArray("> aaaa bbbb cccc \n> >dd eeee\n");
+    QTest::newRow("an unquoted line the re-flow starts with > is stuffed")
+        << QStringList{"--quotes", "--wrap=20", "--flowed"} << QByteArray("aaaa bbbb cccc dddd >ee\n")
+        << QByteArray("aaaa bbbb cccc dddd \n >ee\n");
     QTest::newRow("flowed without a re-flow") << QStringList{"--flowed"}
                                               << QByteArray("From me  \n > > x\n-- \nline  \n")
                                               << QByteArray(" From me\n  > > x\n-- \nline\n");
