@@ -10,7 +10,7 @@ QString MakeInstallProgram(const TZipProgress& progress) {
   return Guard(TContextName("InstallProgram.", "MakeInstallProgram"), Mode::Propagate, [&] {
     const QString zip = HomeDirFileName(QStringLiteral("Quillsweep.zip"));
     QFile::remove(zip);
-    ZipSingleFile(zip, HomeDirFileName(QStringLiteral("Quillsweep.exe")), QStringLiteral("./Quillsweep.exe"), progress);
+    ZipSingleFile(zip, ProgramDirFileName(QStringLiteral("Quillsweep.exe")), QStringLiteral("./Quillsweep.exe"), progress);
     const QString out = HomeDirFileName(QStringLiteral("QuillsweepInstall.exe"));
     JoinStubAndArchiveFiles(HomeDirFileName(QStringLiteral("Kettlewain.exe")), zip, out);
     return out;

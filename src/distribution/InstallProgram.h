@@ -1,7 +1,8 @@
 #pragma once
-// Building "QuillsweepInstall.exe" in the editor's directory: the editor's
-// program file packed into "Quillsweep.zip" under "./Quillsweep.exe", then
-// the installer stub "Kettlewain.exe" joined with that archive.
+// Building "QuillsweepInstall.exe" in the folder the editor keeps its files
+// in (HomeDir, where it extracted the stub): the editor's program file
+// packed into "Quillsweep.zip" under "./Quillsweep.exe", then the installer
+// stub "Kettlewain.exe" joined with that archive.
 
 #include "ZipArchive.h"
 

@@ -17,7 +17,7 @@ void TMainWindow::InformationMenuItemClick() {
 
 void TMainWindow::MakeShortcuts1Click() {
   Guard(ContextName("MakeShortcuts1Click"), Mode::Boundary,
-        [&] { CreateShortcutsDialog->ShowModal(HomeDirFileName(QStringLiteral("Quillsweep.exe"))); });
+        [&] { CreateShortcutsDialog->ShowModal(ProgramDirFileName(QStringLiteral("Quillsweep.exe"))); });
 }
 
 // Kept as the directory is (no lower case: Linux paths are case-sensitive).

@@ -2,6 +2,7 @@
 
 #include "Ascii.h"
 #include "ExceptionUnit.h"
+#include "ProgramHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,8 +28,25 @@ QString FillString(int count, QChar c) {
 void SetHomeDir(const QString& dir) { HomeDirOverride() = dir; }
 
 QString HomeDir() {
-  const QString& forced = HomeDirOverride();
-  return QDir::toNativeSeparators(forced.isEmpty() ? QCoreApplication::applicationDirPath() : forced);
+  return Guard(ContextName("HomeDir"), Mode::Propagate, [] {
+    if (!HomeDirOverride().isEmpty() || !QCoreApplication::instance())
+      return ProgramDir();
+    // Chosen once, so that the files never move while the program runs.
+    static const QString chosen = ProgramHomeDir(ProgramDir(), UserDataHome());
+    return QDir::toNativeSeparators(chosen);
+  });
+}
+
+QString ProgramDir() {
+  return Guard(ContextName("ProgramDir"), Mode::Propagate, [] {
+    const QString& forced = HomeDirOverride();
+    return QDir::toNativeSeparators(forced.isEmpty() ? QCoreApplication::applicationDirPath() : forced);
+  });
+}
+
+QString ProgramDirFileName(const QString& fileName) {
+  return Guard(ContextName("ProgramDirFileName"), Mode::Propagate,
+               [&] { return ConcatDir(ProgramDir(), fileName); });
 }
 
 QString HomeDirFileName(const QString& fileName) {

@@ -8,11 +8,17 @@
 using TCharSet = QSet<QChar>;
 
 QString FillString(int count, QChar c);
-// The file beside the running program (or beside the directory set with
-// SetHomeDir, which tests use to keep their files apart).
+// A file the program keeps for itself: beside the running program, or in
+// the user's data folder when the program may not write there (see
+// ProgramHome.h); beside the directory set with SetHomeDir, which tests use
+// to keep their files apart.
 QString HomeDirFileName(const QString& fileName);
 QString HomeDir();
 void SetHomeDir(const QString& dir);
+// The running program's own folder (the one set with SetHomeDir in tests)
+// and a file in it, such as its program file.
+QString ProgramDir();
+QString ProgramDirFileName(const QString& fileName);
 QString StripChars(const QString& s, const TCharSet& set);
 int LastPos(const QString& sub, const QString& s);
 QString StripTrailingSpaces(const QString& s);
