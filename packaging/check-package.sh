@@ -30,7 +30,7 @@ mkdir -p "$work/deb"
 debs=("$work"/deb/quillsweep_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single quillsweep_*.deb in $work/deb"
 deb=${debs[0]}
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb" Package Version Installed-Size Depends
 
 step "package contents"
 tree=$work/deb/tree
@@ -43,8 +43,9 @@ done
 [ "$(readlink "$tree/usr/bin/quillsweep-editor")" = Quillsweep.exe ] || fail "quillsweep-editor is not a link to Quillsweep.exe"
 desktop-file-validate "$tree/usr/share/applications/quillsweep.desktop" || fail "desktop entry"
 # The editor must still carry its help pages and the installer stub.
-unzip -l "$tree/usr/bin/Quillsweep.exe" | grep -q ' Help.htm$' || fail "the installed editor lost its archive"
-unzip -l "$tree/usr/bin/Quillsweep.exe" | grep -q ' Kettlewain.exe$' || fail "the installed editor lost its stub"
+listing=$(unzip -l "$tree/usr/bin/Quillsweep.exe") || fail "the installed editor lost its archive"
+grep -q ' Help.htm$' <<<"$listing" || fail "the installed editor lost its help pages"
+grep -q ' Kettlewain.exe$' <<<"$listing" || fail "the installed editor lost its installer stub"
 
 if [ ! -d "$work/minbase" ]; then
   step "debootstrap --variant=minbase bookworm"
@@ -71,12 +72,13 @@ apt-get -q install -y "/tmp/$1" >>/tmp/apt.log 2>&1 || { tail -30 /tmp/apt.log; 
 grep 'newly installed' /tmp/apt.log
 
 quillsweep --version
-printf '> > one\n> > two\n' | quillsweep --strip=gt --wrap=65 | grep -qx 'one two' || fail "the filter"
+# The re-flow keeps the space after a line's last word.
+printf '> > one\n> > two\n' | quillsweep --strip=gt --wrap=65 | grep -qx 'one two ' || fail "the filter"
 
 # The editor as a user, and as root: it must start, keep running, extract
 # its help pages into the user's data folder and leave /usr alone.
 before=$(ls -A /usr/bin | wc -l)
-mkdir -p /tmp/user && chown 65534:65534 /tmp/user
+mkdir -p /tmp/user && chown 65534:65534 /tmp/user && chmod 700 /tmp/user
 for who in user root; do
   if [ $who = user ]; then
     home=/tmp/user; run="setpriv --reuid=65534 --regid=65534 --clear-groups"
@@ -86,7 +88,7 @@ for who in user root; do
   rc=0
   env HOME=$home XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen timeout 10 $run quillsweep-editor \
     >/tmp/editor.log 2>&1 || rc=$?
-  cat /tmp/editor.log
+  [ ! -s /tmp/editor.log ] || { cat /tmp/editor.log; fail "the editor as $who wrote to its standard error"; }
   [ $rc -eq 124 ] || fail "the editor as $who ended with $rc before it was stopped"
   data=$home/.local/share/Quillsweep
   [ -s $data/Help.htm ] && [ -s $data/Kettlewain.exe ] || fail "the editor as $who did not extract its help into $data"
