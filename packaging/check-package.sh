@@ -36,7 +36,8 @@ step "package contents"
 tree=$work/deb/tree
 dpkg-deb -x "$deb" "$tree"
 for path in usr/bin/Quillsweep.exe usr/bin/quillsweep usr/share/man/man1/quillsweep.1.gz \
-            usr/share/man/man1/quillsweep-editor.1.gz usr/share/applications/quillsweep.desktop \
+            usr/share/man/man1/quillsweep-editor.1.gz usr/share/man/man1/Quillsweep.exe.1.gz \
+            usr/share/applications/quillsweep.desktop \
             usr/share/icons/hicolor/48x48/apps/quillsweep.png usr/share/icons/hicolor/scalable/apps/quillsweep.svg; do
   [ -s "$tree/$path" ] || fail "$path is missing from the package"
 done
