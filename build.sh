@@ -36,16 +36,21 @@ install_missing() {
 }
 
 # Warnings stop the test command only: a newer compiler's new warnings must
-# not keep a user from building the editor.
+# not keep a user from building the editor. The run command keeps a build
+# the test command made as it is (switching the flag would build everything
+# again) and builds without -Werror only when that build fails.
 build() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
-  cmake --build "$BUILD_DIR"
+  cmake -S . -B "$BUILD_DIR" -G Ninja "$@" && cmake --build "$BUILD_DIR"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build -DQUILLSWEEP_WERROR=OFF
+    if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
+      build || build -DQUILLSWEEP_WERROR=OFF
+    else
+      build -DQUILLSWEEP_WERROR=OFF
+    fi
     exec "$BUILD_DIR/bin/Quillsweep.exe" "${@:2}"
     ;;
   test)
