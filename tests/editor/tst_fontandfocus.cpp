@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,10 +64,7 @@ class TestFontAndFocus : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
+    home = FreshHome(reports);
   }
   void cleanup() {
     window.reset();

@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "StrFcns.h"
 #include "TestFiles.h"
+#include "TestHome.h"
 #include "UrlRecorder.h"
 
 #include <QAbstractButton>
@@ -25,10 +26,7 @@ class TestHelp : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
+    home = FreshHome(reports);
   }
 
   // F1 opens the program directory's page, whatever the working directory.

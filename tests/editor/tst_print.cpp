@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 #include "PrintPreviewUnit.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,11 +62,8 @@ class TestPrint : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
+    home = FreshHome(reports);
     printDialogs = 0;
-    SetFinalReporter([this](const QString& r) { reports << r; });
     SetDefaultErrorDisplay([this](const QString& r) { reports << r; });
   }
   void cleanup() {

@@ -6,6 +6,7 @@
 #include "ReplaceTextUnit.h"
 #include "ScreenRect.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -119,12 +120,9 @@ class TestSearch : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
+    home = FreshHome(reports);
     answers.clear();
     prompts.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
   }
   void cleanup() {
     QVERIFY2(reports.isEmpty(), qPrintable(reports.join("\n")));

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 #include "TextModel.h"
 
 #include <QAction>
@@ -57,10 +58,7 @@ class TestShell : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
+    home = FreshHome(reports);
   }
   void cleanup() {
     delete window;

@@ -4,6 +4,7 @@
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 #include "TextModel.h"
 
 #include <QAction>
@@ -50,10 +51,7 @@ class TestWrap : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
-    reports.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
+    home = FreshHome(reports);
     window = new TMainWindow;
     dialog = new TListWrapDialog(window);
     window->ListWrapDialog = dialog;

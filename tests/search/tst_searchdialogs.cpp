@@ -7,6 +7,7 @@
 #include "ReplaceTextUnit.h"
 #include "SearchHistory.h"
 #include "StrFcns.h"
+#include "TestHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,11 +58,8 @@ class TestSearchDialogs : public QObject {
 
 private Q_SLOTS:
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    SetHomeDir(home->path());
+    home = FreshHome(reports);
     ini = std::make_unique<TIniFile>(Home("Quillsweep.ini"));
-    reports.clear();
-    SetFinalReporter([this](const QString& r) { reports << r; });
   }
 
   void captionsAndSizes() {
