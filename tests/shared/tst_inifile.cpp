@@ -1,4 +1,5 @@
 #include "ExceptionUnit.h"
+#include "FullDisk.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
 #include "IniFile.h"
@@ -206,6 +207,23 @@ private Q_SLOTS:
                                  "Unable to write to " + target + ": " + why}));
     if (readOnly)
       QCOMPARE(Contents(path), QByteArray("[Options]\r\nA=1\r\n"));
+  }
+
+  // Closing the editor on a full disk writes its keys one by one: each is
+  // refused, and the settings it had stay.
+  void fullDiskKeepsTheSettings() {
+    TFullDisk disk;
+    if (!disk.Mounted())
+      QSKIP("mounting a small file system needs root");
+    const QString full = disk.FilePath("Quillsweep.ini");
+    const QByteArray old = "[Options]\r\nWrapColumn=80\r\n" + QByteArray(2800, ';') + "\r\n";
+    SetContents(full, old);
+    QVERIFY(disk.Fill());
+    TIniFile ini(full);
+    QCOMPARE(RaisedLines([&] { ini.WriteInteger("Options", "Left", 10); }),
+             QStringList({"TIniFile.WriteInteger", "AtomicFile.WriteFileAtomically",
+                          "Unable to write to " + full + ": the disk is full"}));
+    QCOMPARE(Contents(full), old);
   }
 
   void unreadableFileIsNeitherReadNorReplaced() {

@@ -1,4 +1,5 @@
 #include "ExceptionUnit.h"
+#include "FullDisk.h"
 #include "StrFcns.h"
 #include "SysErrLogLines.h"
 #include "Unprivileged.h"
@@ -139,20 +140,23 @@ private Q_SLOTS:
     QCOMPARE(log.Lines().mid(246), QStringList({Stamp(1) + "A.Click", Indent + "B.Run", Indent + "boom", ""}));
   }
 
-  void longerLoadedLogKeepsItsLength() {
+  // A longer log from elsewhere is cut to the cap when loaded, its oldest
+  // lines first, and then held there.
+  void longerLoadedLogIsCutToTheCap() {
     QByteArray bytes;
     for (int i = 0; i < 300; ++i)
       bytes += QStringLiteral("%1Line %2\r\n").arg(Stamp(0)).arg(i).toUtf8();
     WriteFile(HomeDirFileName("Errors.txt"), bytes);
     TSysErrLogLines log;
     log.Init();
-    QCOMPARE(log.Lines().size(), 300);
+    QCOMPARE(log.Lines().size(), 250);
+    QCOMPARE(log.Lines().first(), Stamp(0) + "Line 50");
     log.Add(Stamp(1) + "A.Click");
-    QCOMPARE(log.Lines().size(), 300);
-    QCOMPARE(log.Lines().first(), Stamp(0) + "Line 2");
+    QCOMPARE(log.Lines().size(), 250);
+    QCOMPARE(log.Lines().first(), Stamp(0) + "Line 52");
     log.Add(Stamp(2) + "A.Click");  // a repeat neither grows nor shrinks it
-    QCOMPARE(log.Lines().size(), 300);
-    QCOMPARE(log.Lines().first(), Stamp(0) + "Line 2");
+    QCOMPARE(log.Lines().size(), 250);
+    QCOMPARE(log.Lines().first(), Stamp(0) + "Line 52");
   }
 
   void failureInsideAddLeavesItBusy() {
@@ -189,6 +193,41 @@ private Q_SLOTS:
     again.Clear();
     QVERIFY(again.Lines().isEmpty());
     QCOMPARE(ReadFile(log.FileName()), QByteArray());
+  }
+
+  // A log grown past the cap elsewhere is read from its end: whole lines
+  // the file ends with, as many as the cap keeps where they are short. The
+  // file in the last row is 64 GiB, mostly a hole: reading it whole would
+  // never end.
+  void loadKeepsTheLastLines_data() {
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<qint64>("hole");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("10,000 short lines") << 40 << qint64(0) << TSysErrLogLines::MaxLines;
+    QTest::newRow("lines of 20,000 characters") << 20000 << qint64(0) << 50;
+    QTest::newRow("a 64 GiB file") << 40 << (qint64(64) << 30) << TSysErrLogLines::MaxLines;
+  }
+  void loadKeepsTheLastLines() {
+    QFETCH(int, lineLength);
+    QFETCH(qint64, hole);
+    QFETCH(int, kept);
+    QByteArray bytes;
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i) {
+      QByteArray line = Stamp(i % 60).toUtf8() + "Report " + QByteArray::number(i) + ' ';
+      line += QByteArray(lineLength - line.size(), '.');
+      bytes += line + (i % 2 ? "\r\n" : "\n");
+      lines << QString::fromUtf8(line);
+    }
+    QFile file(HomeDirFileName("Errors.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(hole) && file.seek(hole));
+    QVERIFY(file.write(bytes) == bytes.size());
+    file.close();
+    TSysErrLogLines log;
+    log.Init();
+    QVERIFY2(log.Lines().size() >= kept && log.Lines().size() <= TSysErrLogLines::MaxLines,
+             qPrintable(QString::number(log.Lines().size())));
+    QCOMPARE(log.Lines(), lines.mid(lines.size() - log.Lines().size()));
   }
 
   void loadAcceptsAnyLineBreak() {
@@ -241,6 +280,25 @@ private Q_SLOTS:
     QCOMPARE(seen, QStringList({"Error writing to " + QDir::toNativeSeparators(dir + "/Errors.txt") +
                                     "\rSome other program has claimed exclusive access to this file.",
                                 "3", "idle"}));
+  }
+
+  // Logging a report on a full disk says so and keeps the log file whole.
+  void fullDiskKeepsTheLog() {
+    TFullDisk disk;
+    if (!disk.Mounted())
+      QSKIP("mounting a small file system needs root");
+    SetHomeDir(disk.Path());
+    const QByteArray old = Stamp(1).toUtf8() + "A.Click\r\n" + Indent.toUtf8() + "boom\r\n\r\n";
+    WriteFile(disk.FilePath("Errors.txt"), old);
+    QVERIFY(disk.Fill());
+    TSysErrLogLines log;
+    QStringList shown;
+    log.SetSaveFailedHandler([&](const QString& message) { shown << message; });
+    log.Init();
+    log.Add(Stamp(2) + "B.Click\r\nbang");
+    QCOMPARE(shown, QStringList{log.SaveFailedMessage()});
+    QCOMPARE(ReadFile(disk.FilePath("Errors.txt")), old);
+    QCOMPARE(log.Lines().size(), 6);
   }
 
   void unreadableFileStopsSavingForTheRun() {

@@ -1,8 +1,10 @@
 #include "ExceptionUnit.h"
+#include "FullDisk.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +114,34 @@ private Q_SLOTS:
                 .startsWith("Unable to write to " + nowhere + ": "));
     QCOMPARE(RaisedMessage([&] { WriteTextFile(dir.path(), "x", TTextEncoding::Utf8); }),
              dir.path() + " is a directory, not a file");
+    // A folder that takes no new files is not a full disk.
+    const QString proc = "/proc/quillsweep-test.txt";
+    QVERIFY2(RaisedMessage([&] { WriteTextFile(proc, "x", TTextEncoding::Utf8); })
+                 .startsWith("Unable to write to " + proc + ": the system refused it ("),
+             qPrintable(RaisedMessage([&] { WriteTextFile(proc, "x", TTextEncoding::Utf8); })));
+  }
+
+  // A save on a full disk is refused with its cause, and the file keeps
+  // every byte: a text small enough to sit in a write buffer as much as one
+  // that is not. Nothing is left behind.
+  void fullDiskRefusesTheSave_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("a short message") << 2800;
+    QTest::newRow("a long message") << 200 * 1000;
+  }
+  void fullDiskRefusesTheSave() {
+    QFETCH(int, size);
+    TFullDisk disk;
+    if (!disk.Mounted())
+      QSKIP("mounting a small file system needs root");
+    const QString path = disk.FilePath("message.txt");
+    const QByteArray old(size, 'o');
+    SetContents(path, old);
+    QVERIFY(disk.Fill());
+    QCOMPARE(RaisedMessage([&] { WriteTextFile(path, QString(size, u'n'), TTextEncoding::Utf8); }),
+             "Unable to write to " + path + ": the disk is full");
+    QCOMPARE(Contents(path), old);
+    QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "message.txt"}));
   }
 
   // The file cannot be replaced in one rename: the save is refused with the
