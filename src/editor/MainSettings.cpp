@@ -3,12 +3,14 @@
 #include "IndentUnit.h"
 #include "IniFile.h"
 #include "MainUnit.h"
+#include "ScreenRect.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -43,12 +45,12 @@ void TMainWindow::ReadPaneFont() {
 // the wrap column and the Word Wrap check boxes write their keys back.
 void TMainWindow::ReadiniFileOptions() {
   Guard(ContextName("ReadiniFileOptions"), Mode::Propagate, [&] {
-    QRect bounds = geometry();
-    bounds.moveLeft(Settings().ReadInteger(Options, QStringLiteral("Left"), bounds.left()));
-    bounds.moveTop(Settings().ReadInteger(Options, QStringLiteral("Top"), bounds.top()));
-    bounds.setWidth(Settings().ReadInteger(Options, QStringLiteral("Width"), bounds.width()));
-    bounds.setHeight(Settings().ReadInteger(Options, QStringLiteral("Height"), bounds.height()));
-    setGeometry(bounds);
+    const QRect bounds = geometry();
+    const QPoint topLeft(Settings().ReadInteger(Options, QStringLiteral("Left"), bounds.left()),
+                         Settings().ReadInteger(Options, QStringLiteral("Top"), bounds.top()));
+    const QSize size(Settings().ReadInteger(Options, QStringLiteral("Width"), bounds.width()),
+                     Settings().ReadInteger(Options, QStringLiteral("Height"), bounds.height()));
+    setGeometry(KeptOnScreen(topLeft, size, screen()->availableGeometry(), bounds.size()));
     IndentParagraphsCheckBox->setChecked(Settings().ReadBool(Options, QStringLiteral("IndentParagraphs"), false));
     PBLCheckBox->setChecked(Settings().ReadBool(Options, QStringLiteral("PreserveBlankLines"), false));
     CharStrippingPanel->setVisible(Settings().ReadBool(Options, QStringLiteral("CharStrippingMode"), true));

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 TMainWindow::TMainWindow(const QString& startupFile, QWidget* parent)
     : QMainWindow(parent), startupFile_(startupFile) {
   setObjectName(QStringLiteral("MainWindow"));
@@ -80,9 +82,11 @@ void TMainWindow::showEvent(QShowEvent* event) {
     return;
   shown_ = true;
   FormShow();
-  // Stored bounds give the size; the window always opens centred.
+  // Stored bounds give the size; the window always opens centred, its title
+  // bar on the screen even when its frame makes it wider than the screen.
   const QRect desktop = screen()->availableGeometry();
-  move(desktop.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  const QPoint centred = desktop.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+  move(std::max(centred.x(), desktop.left()), std::max(centred.y(), desktop.top()));
 }
 
 void TMainWindow::FormShow() {

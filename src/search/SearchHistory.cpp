@@ -23,9 +23,10 @@ QStringList LoadHistory(const QString& fileName) {
     const QString text = DecodeUtf8Lossless(file.readAll());
     if (file.error() != QFileDevice::NoError)
       RaiseMessage(QStringLiteral("Unable to read ") + fileName);
-    // One entry a line, read as the editor reads its lines; a file grown
-    // beyond the limit elsewhere is held to it from now on.
-    QStringList entries = SplitLines(text);
+    // One entry a line; a NUL is part of its entry, so the next save keeps
+    // every entry. A file grown beyond the limit elsewhere is held to it from
+    // now on.
+    QStringList entries = SplitLines(text, TNul::IsCharacter);
     if (entries.size() > MaxHistoryEntries)
       entries.resize(MaxHistoryEntries);
     return entries;

@@ -44,6 +44,38 @@ QStringList LogEntry(const QString& message) {
   return entry;
 }
 
+// The last MaxLines lines of a log grown to any size elsewhere, read from its
+// end in pieces, so that a start takes the same short time whatever the
+// file's size. Reading stops once the tail surely holds one more line than
+// is kept, or at MaxTailBytes; the first line of a tail that does not reach
+// the file's start is cut and is dropped.
+constexpr qint64 MaxTailBytes = 1 << 20;
+constexpr qint64 TailPiece = 1 << 16;
+
+QStringList LastLines(QFile& file, int count) {
+  const qint64 size = file.size();
+  QByteArray tail;
+  qint64 breaks = 0;  // CR and LF bytes: a line break is one or two of them
+  qint64 start = size;
+  while (start > 0 && size - start < MaxTailBytes && breaks < 2 * (qint64(count) + 1)) {
+    const qint64 length = std::min(TailPiece, start);
+    start -= length;
+    if (!file.seek(start))
+      RaiseMessage(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
+    const QByteArray piece = file.read(length);
+    if (piece.size() != length)
+      RaiseMessage(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
+    breaks += piece.count('\r') + piece.count('\n');
+    tail.prepend(piece);
+  }
+  QStringList lines = SplitLines(DecodeUtf8Lossless(tail), TNul::IsCharacter);
+  if (start > 0 && !lines.isEmpty())
+    lines.removeFirst();
+  if (lines.size() > count)
+    lines.remove(0, lines.size() - count);
+  return lines;
+}
+
 }  // namespace
 
 QString TimeStamp(const QDateTime& when, const QLocale& locale) {
@@ -86,7 +118,7 @@ void TSysErrLogLines::Init() {
     if (file.exists()) {
       if (!file.open(QIODevice::ReadOnly))
         RaiseMessage(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
-      lines_ = SplitLines(DecodeUtf8Lossless(file.readAll()), TNul::IsCharacter);
+      lines_ = LastLines(file, MaxLines);
     }
     Changed();
     loading_ = false;

@@ -30,7 +30,8 @@ public:
   // HomeDirFileName("Errors.txt").
   QString FileName() const;
 
-  // Replaces the lines with the content of the log file, when there is one.
+  // Replaces the lines with the last MaxLines lines of the log file, when
+  // there is one; a longer file is read from its end only.
   // Raises when the file exists but cannot be read; the log then stays in
   // loading state for the run and is never saved over that file.
   void Init();

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,34 @@ private Q_SLOTS:
     Start();
     QCOMPARE(window->WrapScroll->value(), wrap);
     QCOMPARE(ReadIni("Options", "WrapColumn"), QString::number(wrap));
+  }
+
+  // The window's size comes from a file anyone may have edited: whatever it
+  // says, the window opens on the screen, no larger than it, its title bar
+  // in reach.
+  void storedGeometryIsKeptOnScreen_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QSize>("expected");  // invalid: only "on the screen" is checked
+    QTest::newRow("fits: kept as it is")
+        << QByteArray("[Options]\r\nLeft=10\r\nTop=20\r\nWidth=600\r\nHeight=500\r\n") << QSize(600, 500);
+    QTest::newRow("largest integers") << QByteArray("[Options]\r\nLeft=2147483647\r\nTop=2147483647\r\n"
+                                                     "Width=2147483647\r\nHeight=2147483647\r\n")
+                                       << QSize();
+    QTest::newRow("left of and above the screen")
+        << QByteArray("[Options]\r\nLeft=-5000\r\nTop=-2147483648\r\nWidth=600\r\nHeight=500\r\n")
+        << QSize(600, 500);
+    QTest::newRow("no size") << QByteArray("[Options]\r\nWidth=0\r\nHeight=-3\r\n") << QSize(606, 458);
+  }
+  void storedGeometryIsKeptOnScreen() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QSize, expected);
+    WriteIni(ini);
+    Start();
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(screen.contains(window->frameGeometry().topLeft()));
+    QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+    if (expected.isValid())
+      QCOMPARE(window->size(), expected);
   }
 
   void closeWritesOptionsBack() {

@@ -54,6 +54,7 @@ private Q_SLOTS:
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80\xed\xb2\x80\r\n");
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80\r\n");
     QTest::newRow("valid text among them") << QByteArray("\xe2\x82\xac \x80 \xf0\x9f\x98\x80\r\n");
+    QTest::newRow("NUL bytes") << QByteArray("with\0nul\r\n\0\r\nafter\r\n", 20);
   }
   void saveKeepsTheBytesItLoaded() {
     QFETCH(QByteArray, bytes);
