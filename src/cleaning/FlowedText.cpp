@@ -73,11 +73,11 @@ void TFlowedWriter::Write(QByteArrayView line, const TQuotePrefix& prefix, bool 
     } else {
       const QByteArrayView text = WithoutTrailingSpaces(content);
       QuotedLine(line_, prefix.Depth, text);
-      if (prefix.Depth == 0 && (text.startsWith(' ') || text.startsWith('>') || text.startsWith("From ")))
-        line_.prepend(' ');
       // "--" with a soft space would read as a signature separator.
       if (soft && !text.isEmpty() && !SameBytes(text, "--"))
         line_ += ' ';
+      if (prefix.Depth == 0 && (line_.startsWith(' ') || line_.startsWith('>') || line_.startsWith("From ")))
+        line_.prepend(' ');
     }
     next_.Line(line_);
   });

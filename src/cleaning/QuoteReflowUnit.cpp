@@ -82,6 +82,10 @@ private:
   bool IsProse(QStringView content) const {
     if (content.startsWith(u"    ") || content.startsWith(u'\t'))
       return false;
+    // Re-flowed, its leading spaces would go and its ">" would read as a
+    // quote level.
+    if (content.trimmed().startsWith(u'>'))
+      return false;
     const QStringView word = WithoutTrailingSpaces(content).trimmed();
     if (word.contains(u' '))
       return true;
@@ -118,7 +122,9 @@ private:
       pendingBlank_ = false;
     }
     trailingBlanks_ = 0;
-    prose_ << content.toString();
+    // Trailing spaces are not content: kept, they would become spaces
+    // between words or lines of their own.
+    prose_ << WithoutTrailingSpaces(content).toString();
   }
 
   void FlushProse() {
@@ -131,6 +137,8 @@ private:
     settings.IndentPrefix.clear();
     settings.LeadingBlankLine = false;
     settings.WrapWidth = contentWidth_;
+    settings.KeepQuoteLevels = true;
+    settings.CountFlowedStuffing = settings_.CountFlowedStuffing && depth_ == 0;
     // A list item's lines stay apart: a mail reader that joins soft breaks
     // would run its hanging indent into the text.
     bool listAccepted = false;

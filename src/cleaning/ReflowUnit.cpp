@@ -62,7 +62,7 @@ private:
       if (info.SpaceAfter)
         line_ += Space;
     };
-    const bool breakDue = LineTooLong(text, info.SpaceAfter) ||
+    const bool breakDue = (LineTooLong(text, info.SpaceAfter) && !StaysOnLine(text)) ||
                           (settings_.PreserveBlankLines && info.Kind == tkBlankLine) ||
                           (accepted_ && info.Kind == tkListBullet);
     if (breakDue) {
@@ -100,12 +100,32 @@ private:
   // Whether the line being built, with the token and its space, is too long.
   bool LineTooLong(QStringView text, bool spaceAfter) {
     if (settings_.FixedPitch)
-      return line_.size() + text.size() + (spaceAfter ? 1 : 0) > settings_.WrapWidth;
+      return line_.size() + text.size() + (spaceAfter ? 1 : 0) + Stuffing(text, spaceAfter) > settings_.WrapWidth;
     candidate_ = line_;
     candidate_ += text;
     if (spaceAfter)
       candidate_ += Space;
     return width_(candidate_) > xWidth_;
+  }
+
+  // The space format=flowed puts before a line that starts with a space or
+  // "From ", for the line being built with the token and its space.
+  int Stuffing(QStringView text, bool spaceAfter) const {
+    if (!settings_.CountFlowedStuffing)
+      return 0;
+    QString head = line_.left(5);
+    head += text.left(5 - head.size());
+    if (head.size() < 5 && spaceAfter)
+      head += Space;
+    return head.startsWith(Space) || head == u"From " ? 1 : 0;
+  }
+
+  // Whether a token that does not fit must still go on the line begun.
+  bool StaysOnLine(QStringView text) const {
+    if (!settings_.KeepQuoteLevels)
+      return false;
+    const QStringView content = QStringView(line_).trimmed();
+    return !content.isEmpty() && (text.startsWith(u'>') || text == u"--" || content == u"--");
   }
 
   // The output is empty or ends in a line that is the bare prefix.

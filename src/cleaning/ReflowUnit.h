@@ -16,6 +16,16 @@ struct TReflowSettings {
   bool IndentParagraphs = false;
   QString IndentPrefix;             // P: empty for the Word Wrap panel
   bool LeadingBlankLine = false;    // an empty line starts the output
+  // For the re-flow that keeps quote levels: a word that starts with ">"
+  // never starts a line, where it would read as one level deeper, and "--"
+  // never stands on a line alone, where a soft break would make it a
+  // signature separator. Such a word stays with the one before it, as an
+  // unbreakable word does.
+  bool KeepQuoteLevels = false;
+  // The lines will be written as format=flowed, where a line that starts
+  // with a space or "From " gets one more space: it counts against the
+  // width (fixed pitch only).
+  bool CountFlowedStuffing = false;
 };
 
 // The answer to the List Detected question.

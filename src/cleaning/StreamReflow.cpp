@@ -115,9 +115,16 @@ void TStreamReflow::Line(QByteArrayView line) {
           bullet_.insert(lastSpace < 0 ? bullet_.size() : lastSpace + 1, answer_.PadWidth - width, ' ');
         }
         Take(bullet_, Utf16Width(bullet_, settings_.Encoding), kBullet, false);
-      } else {
+      } else if (bullet_.endsWith(' ')) {
         const QByteArrayView word = WithoutTrailingSpaces(bullet_);
-        Take(word, Utf16Width(word, settings_.Encoding), kWord, word.size() < bullet_.size());
+        Take(word, Utf16Width(word, settings_.Encoding), kWord, true);
+      } else {
+        // No space followed the bullet: it was the start of a word, and a
+        // line break must not fall inside that word.
+        const char* const wordEnd = FindSpace(line.data() + pos, line.data() + line.size());
+        bullet_.append(line.data() + pos, wordEnd - (line.data() + pos));
+        pos = wordEnd - line.data();
+        Take(bullet_, Utf16Width(bullet_, settings_.Encoding), kWord, true);
       }
     }
     // Concatenate joins every piece not followed by a space to the next, so

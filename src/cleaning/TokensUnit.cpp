@@ -299,16 +299,27 @@ void TTokens::MarkListBullets(const TListPattern& pattern) {
 
 void TTokens::RemoveListBullets() {
   Guard(ContextName("RemoveListBullets"), Mode::Propagate, [&] {
+    size_t w = 0;
     for (size_t r = 0; r < entries_.size(); ++r) {
-      TEntry& entry = entries_[r];
-      if (entry.info.Kind != tkListBullet)
-        continue;
-      if (entry.length > 0 && pool_[entry.offset + entry.length - 1] == Space) {
-        entry.info.SpaceAfter = true;
-        while (entry.length > 0 && pool_[entry.offset + entry.length - 1] == Space)
-          --entry.length;
+      TEntry entry = entries_[r];
+      if (entry.info.Kind == tkListBullet) {
+        entry.info.Kind = tkWord;
+        if (entry.length > 0 && pool_[entry.offset + entry.length - 1] == Space) {
+          entry.info.SpaceAfter = true;
+          while (entry.length > 0 && pool_[entry.offset + entry.length - 1] == Space)
+            --entry.length;
+        } else if (r + 1 < entries_.size() && entries_[r + 1].info.Line == entry.info.Line) {
+          // No space followed the bullet: it was the start of a word, and
+          // a line break must not fall inside that word.
+          const TEntry& next = entries_[++r];
+          const QString joined = View(entry).toString() + View(next).toString();
+          entry.offset = PoolAppend(joined);
+          entry.length = quint32(joined.size());
+          entry.info.SpaceAfter = next.info.SpaceAfter;
+        }
       }
-      entry.info.Kind = tkWord;
+      entries_[w++] = entry;
     }
+    entries_.resize(w);
   });
 }

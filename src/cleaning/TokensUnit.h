@@ -99,7 +99,8 @@ public:
   // components with single spaces where the source had spaces.
   void MarkListBullets(const TListPattern& pattern);
   // Turns every tkListBullet entry back into a word; a trailing space of its
-  // text becomes the SpaceAfter flag.
+  // text becomes the SpaceAfter flag. A bullet no space followed is joined
+  // with the word after it, of which it was the start.
   void RemoveListBullets();
 
 private:

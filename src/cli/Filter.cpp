@@ -117,6 +117,7 @@ void RunQuotes(TInputText& input, const TFilterOptions& options, const QList<TSt
     settings.WrapWidth = options.width;
     settings.PreserveBlankLines = options.preserveBlankLines;
     settings.IndentParagraphs = options.indentParagraphs;
+    settings.CountFlowedStuffing = options.flowed;
     const TReflowedText text = QuoteReflow(collector.Lines, settings, TTextWidth(), QuotesListConfirm(options));
     collector.Lines.clear();
     TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());

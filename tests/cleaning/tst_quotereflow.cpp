@@ -161,11 +161,11 @@ private Q_SLOTS:
     QCOMPARE(SoftFlags(QuoteReflow(lines, Settings(20, true, indent), Chars, {})), flags);
   }
 
-  // The depth a line was written at, whatever its content starts with.
+  // The depth a line was written at, and where its content starts.
   void prefixesOfTheLines() {
     const TReflowedText text =
         QuoteReflow({"> aaaa bbbb cccc >dd eeee", ">", "-- ", "> > sig"}, Settings(20, true), Chars, {});
-    QCOMPARE(text.Lines, (QStringList{"> aaaa bbbb cccc", "> >dd eeee", ">", "-- ", "> > sig"}));
+    QCOMPARE(text.Lines, (QStringList{"> aaaa bbbb cccc >dd", "> eeee", ">", "-- ", "> > sig"}));
     QList<int> depths, starts;
     for (const TQuotePrefix& prefix : text.Prefixes) {
       depths << prefix.Depth;

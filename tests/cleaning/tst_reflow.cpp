@@ -132,6 +132,29 @@ private Q_SLOTS:
     QCOMPARE(Apply(Fixture("numbered-list.txt"), Settings(40)), Fixture("numbered-list-no.expected"));
   }
 
+  // Lines that start alike are taken for a list; answered No, the common
+  // start stays part of the word it began, so no break falls inside it.
+  void rejectedBulletKeepsItsWord_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("width");
+    QStringList urls;
+    for (int n : {50, 60, 70})
+      urls << "see https://example.org/" + QString(n, u'a');
+    QTest::newRow("URLs") << urls << 72;
+    QTest::newRow("numbers without a space")
+        << QStringList{"1.aaaaaaaaaaaaaa", "2.bbbbbbbbbbbbbb", "3.cccccccccccccc"} << 20;
+    QTest::newRow("a letter with a combining mark")
+        << QStringList{"e\u0301aaaaaaaaaaaa", "e\u0301bbbbbbbbbbbb", "e\u0301cccccccccccc"} << 20;
+  }
+  void rejectedBulletKeepsItsWord() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, width);
+    QStringList expected;
+    for (const QString& line : lines)
+      expected << line + u' ';
+    QCOMPARE(Apply(lines, Settings(width), Answer(false, false, 0)), expected);
+  }
+
   void listAtTheStart_data() {
     QTest::addColumn<bool>("blankLine");
     QTest::addColumn<QStringList>("expected");

@@ -225,7 +225,8 @@ private Q_SLOTS:
     tokens.MarkListBullets(NumberDot);
     tokens.Concatenate();
     tokens.RemoveListBullets();
-    QCOMPARE(Dump(tokens), QStringList({"1./0/0:1/s", "a/1/0:3/s", "2./0/1:1/-", "b/1/1:3/s"}));
+    // A bullet no space followed is joined again with the word it began.
+    QCOMPARE(Dump(tokens), QStringList({"1./0/0:1/s", "a/1/0:3/s", "2.b/0/1:1/s"}));
   }
 
   void stripBlankLines() {

@@ -124,12 +124,47 @@ private Q_SLOTS:
     QTest::newRow("quotes written flowed") << QStringList{"--quotes", "--wrap=20", "--flowed"}
                                            << QByteArray("> one two three four five six seven\n> > x\n")
                                            << QByteArray("> one two three \n> four five six \n> seven\n>> x\n");
-    QTest::newRow("a word starting with > keeps its level when flowed")
+    QTest::newRow("a word starting with > stays on the line before when flowed")
         << QStringList{"--quotes", "--wrap=20", "--flowed"} << QByteArray("> aaaa bbbb cccc >dd eeee\n")
-        << QByteArray("> aaaa bbbb cccc \n> >dd eeee\n");
-    QTest::newRow("an unquoted line the re-flow starts with > is stuffed")
+        << QByteArray("> aaaa bbbb cccc >dd \n> eeee\n");
+    QTest::newRow("a word starting with > never starts an unquoted line")
         << QStringList{"--quotes", "--wrap=20", "--flowed"} << QByteArray("aaaa bbbb cccc dddd >ee\n")
-        << QByteArray("aaaa bbbb cccc dddd \n >ee\n");
+        << QByteArray("aaaa bbbb cccc dddd >ee\n");
+    // A re-flow changes no word and no quote level.
+    QTest::newRow("a rejected bullet stays with its word")
+        << QStringList{"--wrap=20", "--list=no"} << QByteArray("1.aaaaaaaaaaaaaa\n2.bbbbbbbbbbbbbb\n3.cccccccccccccc\n")
+        << QByteArray("1.aaaaaaaaaaaaaa \n2.bbbbbbbbbbbbbb \n3.cccccccccccccc \n");
+    QTest::newRow("a rejected bullet stays with its word in quotes")
+        << QStringList{"--quotes", "--wrap=20", "--list=no"}
+        << QByteArray("> 1.aaaaaaaaaaaaaa\n> 2.bbbbbbbbbbbbbb\n> 3.cccccccccccccc\n")
+        << QByteArray("> 1.aaaaaaaaaaaaaa\n> 2.bbbbbbbbbbbbbb\n> 3.cccccccccccccc\n");
+    QTest::newRow("a > word never starts a quoted line")
+        << QStringList{"--quotes", "--wrap=24"} << QByteArray("> internationalisation > internationalisation\n")
+        << QByteArray("> internationalisation >\n> internationalisation\n");
+    QTest::newRow("a > word never starts an unquoted line")
+        << QStringList{"--quotes", "--wrap=22"} << QByteArray("internationalisation >b internationalisation\n")
+        << QByteArray("internationalisation >b\ninternationalisation\n");
+    QTest::newRow("a line starting with > after spaces is kept")
+        << QStringList{"--quotes", "--wrap=20"} << QByteArray("text\n  > not a quote\n")
+        << QByteArray("text\n  > not a quote\n");
+    QTest::newRow("trailing spaces are not words")
+        << QStringList{"--quotes"} << QByteArray("> one \n> two  \n> three\n") << QByteArray("> one two three\n");
+    QTest::newRow("trailing spaces make no blank line")
+        << QStringList{"--quotes", "--wrap=20"} << QByteArray("abcd abcd abcd abcd \n> a a a a a a a a a \n")
+        << QByteArray("abcd abcd abcd abcd\n> a a a a a a a a a\n");
+    QTest::newRow("trailing spaces move nothing to the next line")
+        << QStringList{"--quotes", "--wrap=20"} << QByteArray("abcdefghi abcdefghi \nnext\n")
+        << QByteArray("abcdefghi abcdefghi\nnext\n");
+    QTest::newRow("-- stays on a soft line when flowed")
+        << QStringList{"--quotes", "--flowed", "--wrap=21"} << QByteArray("internationalisation -- internationalisation\n")
+        << QByteArray("internationalisation -- \ninternationalisation\n");
+    QTest::newRow("-- starting a paragraph takes the next word along when flowed")
+        << QStringList{"--quotes", "--flowed", "--wrap=21"} << QByteArray("-- internationalisation x\n")
+        << QByteArray("-- internationalisation \nx\n");
+    QTest::newRow("the stuffing of a flowed line counts against the width")
+        << QStringList{"--quotes", "--flowed", "--wrap=78"}
+        << QByteArray("From abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg xxxxxxxx end\n")
+        << QByteArray(" From abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg abcdefg \nxxxxxxxx end\n");
     QTest::newRow("flowed without a re-flow") << QStringList{"--flowed"}
                                               << QByteArray("From me  \n > > x\n-- \nline  \n")
                                               << QByteArray(" From me\n  > > x\n-- \nline\n");
