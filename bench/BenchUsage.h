@@ -20,7 +20,8 @@ inline int UsageExit(int argc, char** argv, const char* usage, bool argumentsFit
   return 2;
 }
 
-// A count given on the command line: a whole number above 0, else 0.
+// A count given on the command line: a whole number from 1 to 100 million,
+// else 0.
 inline int PositiveCount(const char* text) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);

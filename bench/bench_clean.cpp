@@ -32,7 +32,8 @@ megabytes per second and processor seconds.
 
 int main(int argc, char** argv) {
   const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
-  const bool fit = argc == 2 || (argc == 3 && (mode == "--carriage-returns" || mode == "--reflow" || mode == "--quotes"));
+  const bool fit =
+      argc == 2 || (argc == 3 && (mode == "--carriage-returns" || mode == "--reflow" || mode == "--quotes"));
   if (const int exit = UsageExit(argc, argv, Usage, fit); exit >= 0)
     return exit;
   return Guard(TContextName("bench_clean.", "main"), Mode::Final, [&] {

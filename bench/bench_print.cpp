@@ -1,10 +1,9 @@
 // Times printing in the editor's own main window (offscreen) on a text of
-// 10,000 lines, the pane wrapping long lines: taking the pane's screen
-// lines, one preview update (the page rendered at the printer's full
+// 10,000 lines by default, the pane wrapping long lines: taking the pane's
+// screen lines, one preview update (the page rendered at the printer's full
 // resolution while the wait window shows), and printing every page to a PDF
 // file. Prints one row per step; exits with 1 when the PDF does not hold
 // the pages the layout counted.
-//   bench_print [LINES]    (default 10000)
 #include "BenchUsage.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"

@@ -1,11 +1,10 @@
 // Times "Replace All" in the editor's own main window (offscreen), the way a
 // user runs it: the Replace Text dialog confirmed with "Replace All" over a
-// text of about 1 MB holding 10,000 instances, downward and then upward.
+// text holding 10,000 instances by default (1 MB), downward and then upward.
 // Prints one row per direction: instances, megabytes, seconds, the undo
 // steps left on the stack, the milliseconds of an Undo afterwards, and the
 // peak resident memory. Exits with 1 when the result or the undo depth is
 // not what the operation must leave.
-//   bench_replace [INSTANCES]    (default 10000)
 #include "BenchUsage.h"
 #include "ConfirmTextReplaceUnit.h"
 #include "EditPane.h"
