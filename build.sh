@@ -15,11 +15,12 @@ cd "$(dirname "$0")"
 # driver (a real print queue); clang with its libFuzzer runtime for the
 # short fuzzing runs of the cleaning engine; for the manual page's test groff;
 # for the Debian package's test dpkg-dev and file (cpack's dependency
-# look-up), desktop-file-utils and debootstrap (a fresh Debian 12 to install
-# it on).
+# look-up), desktop-file-utils, appstream (appstreamcli, which validates the
+# metainfo software centres read) and debootstrap (a fresh Debian 12 to
+# install it on).
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool
           fonts-liberation fonts-dejavu-core unzip python3 poppler-utils cups printer-driver-cups-pdf
-          clang libclang-rt-14-dev groff-base dpkg-dev file desktop-file-utils debootstrap)
+          clang libclang-rt-14-dev groff-base dpkg-dev file desktop-file-utils appstream debootstrap)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_missing() {

@@ -5,6 +5,7 @@
 // decoding the file's bytes, splitting, the operation and joining. Prints one
 // row: megabytes, seconds, megabytes per second, and the processor seconds,
 // which other work on a busy machine disturbs less than the clock's.
+#include "BenchUsage.h"
 #include "ExceptionUnit.h"
 #include "QuoteReflowUnit.h"
 #include "Stripping.h"
@@ -17,12 +18,24 @@
 #include <cstdio>
 #include <ctime>
 
+namespace {
+
+const char* const Usage = R"(usage: bench_clean FILE [--carriage-returns | --reflow | --quotes]
+Times "All selected items" with the default check boxes on FILE (or
+"Carriage returns" alone; or the Word Wrap panel's re-flow, --reflow, or the
+one that keeps quote levels, --quotes, at 65 with blank lines preserved):
+decoding, splitting, the operation and joining. Prints megabytes, seconds,
+megabytes per second and processor seconds.
+)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
-  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--carriage-returns" && mode != "--reflow" && mode != "--quotes")) {
-    std::fprintf(stderr, "usage: bench_clean FILE [--carriage-returns | --reflow | --quotes]\n");
-    return 2;
-  }
+  const bool fit =
+      argc == 2 || (argc == 3 && (mode == "--carriage-returns" || mode == "--reflow" || mode == "--quotes"));
+  if (const int exit = UsageExit(argc, argv, Usage, fit); exit >= 0)
+    return exit;
   return Guard(TContextName("bench_clean.", "main"), Mode::Final, [&] {
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly))

@@ -6,7 +6,9 @@
 // pane, undo snapshot included. A List Detected question is answered No at
 // once. Prints megabytes, then seconds (and megabytes per second) of each
 // path.
+#include "BenchUsage.h"
 #include "EditPane.h"
+#include "ExceptionUnit.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
@@ -41,15 +43,28 @@ void Click(QWidget* viewport) {
   QApplication::sendEvent(viewport, &release);
 }
 
+const char* const Usage = R"(usage: bench_editor FILE
+Times the editor's own paths on FILE in a real (offscreen) main window:
+loading the text, a click in the pane, "All selected items", "Carriage
+returns" (and a repaint of the long line it leaves) and the Word Wrap
+panel's Apply. Prints megabytes, then seconds (and megabytes per second)
+of each path.
+)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int exit = UsageExit(argc, argv, Usage, argc == 2); exit >= 0)
+    return exit;
+  // A file that cannot be read is reported on standard error.
+  TTextFile file;
+  if (!Guard(TContextName("bench_editor.", "main"), Mode::Final, [&] {
+        file = ReadTextFile(QString::fromLocal8Bit(argv[1]));
+        return true;
+      }))
+    return 1;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_editor FILE\n");
-    return 2;
-  }
   QTemporaryDir home;
   SetHomeDir(home.path());
   TMainWindow window;
@@ -63,7 +78,6 @@ int main(int argc, char** argv) {
   answerNo.start(0);
   window.show();
 
-  const TTextFile file = ReadTextFile(QString::fromLocal8Bit(argv[1]));
   const double megabytes = double(file.text.size()) / 1e6;
   TTextDocument& document = window.Model.Document;
   const double load = Seconds([&] { document.SetText(file.text); });

@@ -1,10 +1,10 @@
 // Times printing in the editor's own main window (offscreen) on a text of
-// 10,000 lines, the pane wrapping long lines: taking the pane's screen
-// lines, one preview update (the page rendered at the printer's full
+// 10,000 lines by default, the pane wrapping long lines: taking the pane's
+// screen lines, one preview update (the page rendered at the printer's full
 // resolution while the wait window shows), and printing every page to a PDF
 // file. Prints one row per step; exits with 1 when the PDF does not hold
 // the pages the layout counted.
-//   bench_print [LINES]    (default 10000)
+#include "BenchUsage.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "MainUnit.h"
@@ -39,12 +39,22 @@ double Milliseconds(const std::function<void()>& step, int runs = 3) {
   return best;
 }
 
+const char* const Usage = R"(usage: bench_print [LINES]    (default 10000)
+Times printing in the editor's main window (offscreen) on a text of LINES
+lines, the pane wrapping long lines: taking the pane's screen lines, one
+preview update, and printing every page to a PDF file. Ends with 1 when the
+PDF does not hold the pages the layout counted (pdfinfo, from poppler-utils,
+counts them).
+)";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const int count = argc > 1 ? PositiveCount(argv[1]) : 10000;
+  if (const int exit = UsageExit(argc, argv, Usage, argc <= 2 && count > 0); exit >= 0)
+    return exit;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
   QTemporaryDir home;
   SetHomeDir(home.path());
   bool failed = false;
@@ -97,10 +107,9 @@ int main(int argc, char* argv[]) {
   std::printf("%-34s %10.1f   (%s pages, %.1f MB)\n", "printing every page to PDF", printMs, qPrintable(pages),
               QFileInfo(pdf).size() / 1e6);
   std::printf("%-34s %10.1f   (60 lines)\n", "one preview update, one page", pageMs);
-  if (failed || printedPages != pages) {
-    std::fprintf(stderr, "the PDF holds %s pages, the layout counted %s\n", qPrintable(printedPages),
-                 qPrintable(pages));
-    return 1;
-  }
-  return 0;
+  if (printedPages.isEmpty())
+    fail(QStringLiteral("pdfinfo (Debian package poppler-utils) could not count the PDF's pages"));
+  else if (printedPages != pages)
+    fail(QStringLiteral("the PDF holds %1 pages, the layout counted %2").arg(printedPages, pages));
+  return failed ? 1 : 0;
 }

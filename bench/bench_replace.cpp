@@ -1,11 +1,11 @@
 // Times "Replace All" in the editor's own main window (offscreen), the way a
 // user runs it: the Replace Text dialog confirmed with "Replace All" over a
-// text of about 1 MB holding 10,000 instances, downward and then upward.
+// text holding 10,000 instances by default (1 MB), downward and then upward.
 // Prints one row per direction: instances, megabytes, seconds, the undo
 // steps left on the stack, the milliseconds of an Undo afterwards, and the
 // peak resident memory. Exits with 1 when the result or the undo depth is
 // not what the operation must leave.
-//   bench_replace [INSTANCES]    (default 10000)
+#include "BenchUsage.h"
 #include "ConfirmTextReplaceUnit.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
@@ -84,17 +84,23 @@ bool Run(int instances, bool down) {
   return ok;
 }
 
+const char* const Usage = R"(usage: bench_replace [INSTANCES]    (default 10000)
+Times "Replace All" of INSTANCES instances (one in each line of 100
+characters) in the editor's main window (offscreen), downward and then
+upward. Prints the megabytes, seconds, undo steps left, the milliseconds of
+an Undo afterwards and the peak memory; ends with 1 when the text or the
+undo steps are not what Replace All must leave.
+)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int instances = argc > 1 ? PositiveCount(argv[1]) : 10000;
+  if (const int exit = UsageExit(argc, argv, Usage, argc <= 2 && instances > 0); exit >= 0)
+    return exit;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int instances = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-  if (instances <= 0) {
-    std::fprintf(stderr, "usage: bench_replace [INSTANCES]\n");
-    return 2;
-  }
   QTemporaryDir home;  // the settings and history files land here
   SetHomeDir(home.path());
   SetFinalReporter([](const QString& report) { std::fprintf(stderr, "%s\n", qPrintable(report)); });

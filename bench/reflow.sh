@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
+# usage: bench/reflow.sh [QUILLSWEEP] [SIZES] [PARTS]
+# (defaults: build/bin/quillsweep, "1 10 100", "speed memory")
 # The filter side by side with the Unix tools, in one run, on messages made
-# by gen_mail.py (1, 10 and 100 MB):
+# by gen_mail.py (SIZES in MB):
 #   word wrap at 65:  quillsweep --wrap=65 against GNU fmt -w 65 and par 65
 #   stripping:        quillsweep --strip=gt,dbl,ls,ts,ds against sed -E 's/^[> ]*>//'
 # and the memory of inputs that used to grow it: 100 MB of empty lines, read
 # as a file and from a pipe, and /dev/zero.
-#   bench/reflow.sh [QUILLSWEEP] [SIZES] [PARTS]
-# (defaults: build/bin/quillsweep, "1 10 100", "speed memory")
 # Each command runs three times; the run with the least CPU time (user +
 # system) is shown, with its elapsed time and peak memory. "speed" is the
 # throughput relative to the Unix tool of the same group, from CPU time:
 # on a machine shared with other work it is steadier than elapsed time,
 # and each of these programs runs on one core.
 set -euo pipefail
+case "${1:-}" in -h | --help) sed -n '2,/^set /s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 quillsweep=${1:-$here/../build/bin/quillsweep}
 sizes=${2:-1 10 100}

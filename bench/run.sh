@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Times "All selected items" on generated messages of 1, 10 and 100 MB.
-#   bench/run.sh [BENCH_CLEAN]    (default: build/bin/bench_clean)
+# usage: bench/run.sh [BENCH_CLEAN]    (default: build/bin/bench_clean)
+# Times "All selected items" on generated messages of 1, 10 and 100 MB, the
+# two re-flows on 1 and 10 MB, then Replace All and printing with
+# bench_replace and bench_print beside BENCH_CLEAN.
 # Each size runs three times and the fastest run is shown: it is the one
 # least disturbed by other work on the machine. Throughput should not fall
 # as the size grows: the engine is linear.
 set -euo pipefail
+case "${1:-}" in -h | --help) sed -n '2,/^set /s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${1:-$here/../build/bin/bench_clean}
 [ -x "$bench" ] || { echo "bench_clean not found at $bench (build first, or pass its path)" >&2; exit 2; }

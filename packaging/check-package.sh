@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: the package test needs root (debootstrap and chroot)"
   exit 77
 fi
-for tool in cpack debootstrap dpkg-shlibdeps desktop-file-validate unzip unshare; do
+for tool in cpack debootstrap dpkg-shlibdeps desktop-file-validate appstreamcli unzip unshare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (./build.sh installs it)"; exit 1; }
 done
 
@@ -37,12 +37,16 @@ tree=$work/deb/tree
 dpkg-deb -x "$deb" "$tree"
 for path in usr/bin/Quillsweep.exe usr/bin/quillsweep usr/share/man/man1/quillsweep.1.gz \
             usr/share/man/man1/quillsweep-editor.1.gz usr/share/man/man1/Quillsweep.exe.1.gz \
-            usr/share/applications/quillsweep.desktop \
+            usr/share/applications/quillsweep.desktop usr/share/metainfo/org.example.quillsweep.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/quillsweep.png usr/share/icons/hicolor/scalable/apps/quillsweep.svg; do
   [ -s "$tree/$path" ] || fail "$path is missing from the package"
 done
 [ "$(readlink "$tree/usr/bin/quillsweep-editor")" = Quillsweep.exe ] || fail "quillsweep-editor is not a link to Quillsweep.exe"
 desktop-file-validate "$tree/usr/share/applications/quillsweep.desktop" || fail "desktop entry"
+# The metainfo as software centres read it, and beside the desktop entry it
+# names (validate-tree looks that up too).
+appstreamcli validate --no-net "$tree/usr/share/metainfo/org.example.quillsweep.metainfo.xml" || fail "metainfo"
+appstreamcli validate-tree --no-net "$tree" || fail "metainfo and desktop entry"
 # The editor must still carry its help pages and the installer stub.
 listing=$(unzip -l "$tree/usr/bin/Quillsweep.exe") || fail "the installed editor lost its archive"
 grep -q ' Help.htm$' <<<"$listing" || fail "the installed editor lost its help pages"
@@ -100,7 +104,8 @@ done
 [ "$(ls -A /usr/bin | wc -l)" -eq "$before" ] || fail "the editor wrote into /usr/bin"
 
 apt-get -q remove -y quillsweep >>/tmp/apt.log 2>&1 || fail "apt-get remove"
-for f in /usr/bin/Quillsweep.exe /usr/bin/quillsweep /usr/bin/quillsweep-editor /usr/share/applications/quillsweep.desktop; do
+for f in /usr/bin/Quillsweep.exe /usr/bin/quillsweep /usr/bin/quillsweep-editor /usr/share/applications/quillsweep.desktop \
+         /usr/share/metainfo/org.example.quillsweep.metainfo.xml; do
   [ ! -e $f ] || fail "$f is left after removal"
 done
 echo "removed"

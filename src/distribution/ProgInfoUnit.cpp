@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -27,8 +28,10 @@ TClickLabel* LinkLabel(QWidget* parent) {
 TProgInfoWindow::TProgInfoWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ProgInfoWindow"));
   setWindowTitle(QStringLiteral("Program Info"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::WindowStaysOnTopHint);
+  // A fixed dialog: a title and a close button only. Without
+  // CustomizeWindowHint some platforms add minimise and maximise buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setFixedSize(313, 249);
 
   Label1 = new QLabel(QStringLiteral("Quillsweep"), this);
@@ -70,6 +73,16 @@ TProgInfoWindow::TProgInfoWindow(QWidget* parent) : QDialog(parent) {
 void TProgInfoWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();
+}
+
+// Some window managers offer to minimise every dialog, whatever it asks
+// for, and take the editor this one blocks down with it: it comes back.
+void TProgInfoWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  Guard(ContextName("FormStateChange"), Mode::Final, [&] {
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+      QTimer::singleShot(0, this, &QWidget::showNormal);
+  });
 }
 
 void TProgInfoWindow::FormShow() {

@@ -55,13 +55,14 @@ void TMainWindow::BuildMenus() {
   // Ctrl+Z too, since users reach for it by habit.
   UndoMenuItem = AddMenuItem(nullptr, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                              &TMainWindow::UndoMenuItemClick);
-  AddMenuItem(nullptr, QStringLiteral("&Font"), QKeySequence(), &TMainWindow::Font1Click);
+  // Alt+F stays File's, as everywhere.
+  AddMenuItem(nullptr, QStringLiteral("F&ont"), QKeySequence(), &TMainWindow::Font1Click);
 
   QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
   AddMenuItem(program, QStringLiteral("&Information"), QKeySequence(), &TMainWindow::InformationMenuItemClick);
   AddMenuItem(program, QStringLiteral("&Make Install Program"), QKeySequence(),
               &TMainWindow::MakeInstallProgramMenuItemClick);
-  AddMenuItem(program, QStringLiteral("&Make Shortcut(s)"), QKeySequence(), &TMainWindow::MakeShortcuts1Click);
+  AddMenuItem(program, QStringLiteral("Make &Shortcut(s)"), QKeySequence(), &TMainWindow::MakeShortcuts1Click);
   AddMenuItem(nullptr, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), &TMainWindow::Help1Click);
 
   // The pop-up shares the clipboard commands (one action, one shortcut each).

@@ -18,14 +18,16 @@ int Slack(int length) { return std::max(length / 2, 4096); }
 
 QString TTextDocument::Text() const { return Mid(0, Length()); }
 
+// Copies use std::copy_n, not memcpy: a document that never held text has
+// no buffer, and memcpy must not get its null pointer even to copy nothing.
 QString TTextDocument::Mid(int start, int length) const {
   start = std::clamp(start, 0, Length());
   length = std::clamp(length, 0, Length() - start);
   QString result(length, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(result.data());
   const int before = std::clamp(gapStart_ - start, 0, length);
-  std::memcpy(out, buffer_.data() + start, sizeof(char16_t) * before);
-  std::memcpy(out + before, buffer_.data() + start + before + GapLength(), sizeof(char16_t) * (length - before));
+  std::copy_n(buffer_.data() + start, before, out);
+  std::copy_n(buffer_.data() + start + before + GapLength(), length - before, out + before);
   return result;
 }
 
@@ -121,8 +123,8 @@ void TTextDocument::EnsureGap(int needed) {
   if (GapLength() < needed) {
     const int after = int(buffer_.size()) - gapEnd_;
     std::vector<char16_t> grown(size_t(Length()) + needed + Slack(Length()));
-    std::memcpy(grown.data(), buffer_.data(), sizeof(char16_t) * gapStart_);
-    std::memcpy(grown.data() + grown.size() - after, buffer_.data() + gapEnd_, sizeof(char16_t) * after);
+    std::copy_n(buffer_.data(), gapStart_, grown.data());
+    std::copy_n(buffer_.data() + gapEnd_, after, grown.data() + grown.size() - after);
     gapEnd_ = int(grown.size()) - after;
     buffer_.swap(grown);
   }
@@ -143,7 +145,7 @@ void TTextDocument::Replace(int start, int length, const QString& text) {
     gapEnd_ += end - start;
 
     EnsureGap(int(inserted.size()));
-    std::memcpy(buffer_.data() + gapStart_, inserted.utf16(), sizeof(char16_t) * inserted.size());
+    std::copy_n(reinterpret_cast<const char16_t*>(inserted.utf16()), inserted.size(), buffer_.data() + gapStart_);
     const int newBreaks = int(inserted.count(u'\r'));
     if (BreakGapLength() < newBreaks) {
       const int after = int(breaks_.size()) - breakGapEnd_;

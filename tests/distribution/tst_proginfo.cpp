@@ -37,6 +37,26 @@ private Q_SLOTS:
     }
   }
 
+  // A fixed dialog: a title and a close button, nothing to minimise or
+  // maximise. A window manager that minimises it anyway (and the editor it
+  // blocks with it) gets it back at once.
+  void fixedDialog() {
+    TProgInfoWindow window;
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    bool minimised = true;
+    QTimer::singleShot(0, &window, [&] {
+      window.setWindowState(Qt::WindowMinimized);
+      QTest::qWait(50);
+      minimised = window.isMinimized();
+      window.accept();
+    });
+    window.exec();
+    QVERIFY(!minimised);
+  }
+
   // The links hand the desktop the web page and "mailto:" + the address,
   // with no space between them.
   void linksOpen() {

@@ -46,7 +46,7 @@ class TestFontAndFocus : public QObject {
   void RunFontDialog(const std::function<void(QFontDialog*)>& answer) {
     QAction* font = nullptr;
     for (QAction* action : window->menuBar()->actions())
-      if (action->text() == QStringLiteral("&Font"))
+      if (action->text() == QStringLiteral("F&ont"))
         font = action;
     QVERIFY(font);
     bool answered = false;

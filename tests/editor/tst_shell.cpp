@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -239,6 +241,28 @@ private Q_SLOTS:
     QVERIFY(!window->PasteMenuItem->isEnabled() && !window->PasteAllMenuItem->isEnabled());
     QApplication::clipboard()->setText("x");
     QVERIFY(window->PasteMenuItem->isEnabled() && window->PasteAllMenuItem->isEnabled());
+  }
+
+  // Alt and a letter reaches one item: no two items of one menu, the menu
+  // bar and the pop-up included, share a mnemonic.
+  void eachMenuHasDistinctMnemonics() {
+    Start();
+    QList<QWidget*> menus{window->menuBar(), window->findChild<QMenu*>(QStringLiteral("PopupMenu1"))};
+    for (const QAction* item : window->menuBar()->actions())
+      if (item->menu())
+        menus << item->menu();
+    QCOMPARE(menus.size(), 6);  // the bar, the pop-up, File, Search, Clipboard, Program
+    for (const QWidget* menu : menus) {
+      QHash<QString, QString> captions;
+      for (const QAction* action : menu->actions()) {
+        if (action->isSeparator())
+          continue;
+        const QString key = QKeySequence::mnemonic(action->text()).toString();
+        QVERIFY2(!key.isEmpty(), qPrintable(action->text() + " has no mnemonic"));
+        QVERIFY2(!captions.contains(key), qPrintable(captions[key] + " and " + action->text() + " share " + key));
+        captions.insert(key, action->text());
+      }
+    }
   }
 
   void allSelectedItemsCleansSampleInOneUndoStep() {

@@ -137,6 +137,21 @@ private Q_SLOTS:
     document.RemoveListener(&recorder);
   }
 
+  // A document that never held text has no buffer at all: reading and
+  // editing it must touch no memory (the sanitizer this test is built with
+  // stops at a copy from a null pointer, even of nothing).
+  void emptyDocument() {
+    TTextDocument document;
+    QCOMPARE(document.Text(), QString());
+    QCOMPARE(document.Mid(0, 3), QString());
+    QVERIFY(document.View(0, 3).isEmpty());
+    document.SetText(QString());
+    document.Replace(0, 0, QString());
+    QCOMPARE(document.Length(), 0);
+    document.Replace(0, 0, QStringLiteral("a\n"));
+    QCOMPARE(document.Text(), QStringLiteral("a\r\n"));
+  }
+
   void spanOutsideTheTextRaises() {
     TTextDocument document;
     document.SetText("abc");
