@@ -8,6 +8,7 @@
 #include "PaintSurface.h"
 #include "PictureLabel.h"
 #include "PleaseWaitUnit.h"
+#include "PrintServer.h"
 #include "ScreenRect.h"
 
 #include <QShowEvent>
@@ -520,10 +521,16 @@ void TPrintPreviewDialog::PrintButtonClick() {
     const QPoint origin = check.BlockOrigin();
     const int pages = check.Pages();
 
+    // The job's title names the document in the queue (and cups-pdf names
+    // its file after it).
+    const QString docName = source_.DocName();
+    Printer.setDocName(docName.isEmpty() ? QStringLiteral("Quillsweep") : docName);
+    const bool toQueue = Printer.outputFileName().isEmpty();
+    const QString cannotStart = QStringLiteral("Unable to start a print job on ") +
+                                (toQueue ? Printer.printerName() : Printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&Printer))
-      RaiseMessage(QStringLiteral("Unable to start a print job on ") +
-                   (Printer.outputFileName().isEmpty() ? Printer.printerName() : Printer.outputFileName()));
+      RaiseMessage(cannotStart);
     try {
       painter.setPen(Qt::black);
       TPaintSurface surface(Printer, printFont_, area, Printer.logicalDpiY(), &painter);
@@ -540,6 +547,11 @@ void TPrintPreviewDialog::PrintButtonClick() {
     }
     if (!painter.end())
       RaiseMessage(QStringLiteral("The print job could not be finished"));
+    // A queue's job reaches the print server only in end(), which says
+    // nothing of its refusal.
+    if (toQueue)
+      if (const QString refusal = LastJobRefusal(); !refusal.isEmpty())
+        RaiseMessage(cannotStart + QStringLiteral(". The print server says: ") + refusal);
   });
 }
 

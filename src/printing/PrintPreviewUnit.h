@@ -27,6 +27,7 @@ struct TPrintSource {
   std::function<QStringList()> Lines;  // the document: the pane's lines as shown
   std::function<QFont()> EditorFont;
   std::function<TIniFile&()> Settings;
+  std::function<QString()> DocName;  // the text's file name without its folder; empty when untitled
 };
 
 class TPrintPreviewDialog : public QDialog {

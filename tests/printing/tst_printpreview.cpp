@@ -88,7 +88,7 @@ private Q_SLOTS:
                                          return lines;
                                        },
                                        [this] { return font; },
-                                       [this]() -> TIniFile& { return *ini; }});
+                                       [this]() -> TIniFile& { return *ini; }, [] { return QString(); }});
     wait = std::make_unique<TPleaseWaitDialog>(mainWindow.get());
     dialog->SetPleaseWaitDialog(wait.get());
     dialog->Printer.setOutputFormat(QPrinter::PdfFormat);
