@@ -286,12 +286,17 @@ void TPrintPreviewDialog::changeEvent(QEvent* event) {
     Guard(ContextName("FormActivate"), Mode::Boundary, [&] { FormActivate(); });
 }
 
-// Edits made in the main window meanwhile show at once.
+// Edits made in the main window meanwhile show at once. A page that could
+// not be laid out was reported already; the modal report of a failure here
+// activates the preview again as it closes, so trying the same page again
+// would report it without end and keep the margin buttons out of reach.
 void TPrintPreviewDialog::FormActivate() {
   if (updating_ || initializing_ || (mainWindow_ && !mainWindow_->isVisible()))
     return;
   if (source_.EditorFont().family() != MetricsFontName)
     InitFontMetrics();
+  if (failedUpdate_ && *failedUpdate_ == PageInputs(source_.Lines()))
+    return;
   UpdatePreviewImage();
 }
 
@@ -328,8 +333,10 @@ void TPrintPreviewDialog::InitFontMetrics() {
     if (pageBitmap_.isNull())
       RaiseMessage(QStringLiteral("Not enough memory for a page of ") + QString::number(Printer.width()) +
                    QStringLiteral(" x ") + QString::number(Printer.height()) + QStringLiteral(" pixels"));
-    SetFontSize(PointSize(printFont_));
+    // Named before the size is set, whose page update may fail: the metrics
+    // are taken, and activation must not take them again and again.
     MetricsFontName = printFont_.family();
+    SetFontSize(PointSize(printFont_));
   });
 }
 
@@ -439,10 +446,12 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
     if (initializing_ || updating_ || pageBitmap_.isNull())
       return;
     updating_ = true;
+    std::optional<TPageInputs> inputs;
     try {
       const QStringList lines = source_.Lines();
+      inputs = PageInputs(lines);
       TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
-      const int pages = TPageLayout(surface, PageSettings(), lines).Pages();
+      const int pages = TPageLayout(surface, inputs->Settings, lines).Pages();
       if (pages == 1) {
         CurPageScroll->setRange(1, 1);
         CurPageScroll->setValue(1);
@@ -456,10 +465,17 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
       SetupPageOnPrinterCanvas();
     } catch (...) {
       updating_ = false;
+      failedUpdate_ = inputs;
       throw;
     }
     updating_ = false;
+    failedUpdate_.reset();
   });
+}
+
+TPrintPreviewDialog::TPageInputs TPrintPreviewDialog::PageInputs(const QStringList& lines) {
+  return Guard(ContextName("PageInputs"), Mode::Propagate,
+               [&] { return TPageInputs{PageSettings(), printFont_, qHash(lines)}; });
 }
 
 void TPrintPreviewDialog::SetupPageOnPrinterCanvas() {
