@@ -5,6 +5,7 @@
 #include "PrintPreviewUnit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -51,7 +52,7 @@ QStringList TMainWindow::PrintLines() const {
 
 TPrintSource TMainWindow::PrintSource() {
   return {[this] { return PrintLines(); }, [this] { return EditPane->font(); },
-          [this]() -> TIniFile& { return Settings(); }};
+          [this]() -> TIniFile& { return Settings(); }, [this] { return QFileInfo(CurrentFileName).fileName(); }};
 }
 
 // While the preview is open it only comes to the front: the printer is

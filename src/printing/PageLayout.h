@@ -32,6 +32,7 @@ struct TPageSettings {
   double BottomMargin = 1.0;
   int HorzAlign = 1;
   int VertAlign = 1;
+  bool operator==(const TPageSettings&) const = default;
 };
 
 // Nearest integer, ties to the even one (412.5 gives 412).

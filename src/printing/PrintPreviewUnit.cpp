@@ -8,6 +8,7 @@
 #include "PaintSurface.h"
 #include "PictureLabel.h"
 #include "PleaseWaitUnit.h"
+#include "PrintServer.h"
 #include "ScreenRect.h"
 
 #include <QShowEvent>
@@ -285,12 +286,17 @@ void TPrintPreviewDialog::changeEvent(QEvent* event) {
     Guard(ContextName("FormActivate"), Mode::Boundary, [&] { FormActivate(); });
 }
 
-// Edits made in the main window meanwhile show at once.
+// Edits made in the main window meanwhile show at once. A page that could
+// not be laid out was reported already; the modal report of a failure here
+// activates the preview again as it closes, so trying the same page again
+// would report it without end and keep the margin buttons out of reach.
 void TPrintPreviewDialog::FormActivate() {
   if (updating_ || initializing_ || (mainWindow_ && !mainWindow_->isVisible()))
     return;
   if (source_.EditorFont().family() != MetricsFontName)
     InitFontMetrics();
+  if (failedUpdate_ && *failedUpdate_ == PageInputs(source_.Lines()))
+    return;
   UpdatePreviewImage();
 }
 
@@ -327,8 +333,10 @@ void TPrintPreviewDialog::InitFontMetrics() {
     if (pageBitmap_.isNull())
       RaiseMessage(QStringLiteral("Not enough memory for a page of ") + QString::number(Printer.width()) +
                    QStringLiteral(" x ") + QString::number(Printer.height()) + QStringLiteral(" pixels"));
-    SetFontSize(PointSize(printFont_));
+    // Named before the size is set, whose page update may fail: the metrics
+    // are taken, and activation must not take them again and again.
     MetricsFontName = printFont_.family();
+    SetFontSize(PointSize(printFont_));
   });
 }
 
@@ -438,10 +446,12 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
     if (initializing_ || updating_ || pageBitmap_.isNull())
       return;
     updating_ = true;
+    std::optional<TPageInputs> inputs;
     try {
       const QStringList lines = source_.Lines();
+      inputs = PageInputs(lines);
       TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
-      const int pages = TPageLayout(surface, PageSettings(), lines).Pages();
+      const int pages = TPageLayout(surface, inputs->Settings, lines).Pages();
       if (pages == 1) {
         CurPageScroll->setRange(1, 1);
         CurPageScroll->setValue(1);
@@ -455,10 +465,17 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
       SetupPageOnPrinterCanvas();
     } catch (...) {
       updating_ = false;
+      failedUpdate_ = inputs;
       throw;
     }
     updating_ = false;
+    failedUpdate_.reset();
   });
+}
+
+TPrintPreviewDialog::TPageInputs TPrintPreviewDialog::PageInputs(const QStringList& lines) {
+  return Guard(ContextName("PageInputs"), Mode::Propagate,
+               [&] { return TPageInputs{PageSettings(), printFont_, qHash(lines)}; });
 }
 
 void TPrintPreviewDialog::SetupPageOnPrinterCanvas() {
@@ -520,10 +537,16 @@ void TPrintPreviewDialog::PrintButtonClick() {
     const QPoint origin = check.BlockOrigin();
     const int pages = check.Pages();
 
+    // The job's title names the document in the queue (and cups-pdf names
+    // its file after it).
+    const QString docName = source_.DocName();
+    Printer.setDocName(docName.isEmpty() ? QStringLiteral("Quillsweep") : docName);
+    const bool toQueue = Printer.outputFileName().isEmpty();
+    const QString cannotStart = QStringLiteral("Unable to start a print job on ") +
+                                (toQueue ? Printer.printerName() : Printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&Printer))
-      RaiseMessage(QStringLiteral("Unable to start a print job on ") +
-                   (Printer.outputFileName().isEmpty() ? Printer.printerName() : Printer.outputFileName()));
+      RaiseMessage(cannotStart);
     try {
       painter.setPen(Qt::black);
       TPaintSurface surface(Printer, printFont_, area, Printer.logicalDpiY(), &painter);
@@ -540,6 +563,11 @@ void TPrintPreviewDialog::PrintButtonClick() {
     }
     if (!painter.end())
       RaiseMessage(QStringLiteral("The print job could not be finished"));
+    // A queue's job reaches the print server only in end(), which says
+    // nothing of its refusal.
+    if (toQueue)
+      if (const QString refusal = LastJobRefusal(); !refusal.isEmpty())
+        RaiseMessage(cannotStart + QStringLiteral(". The print server says: ") + refusal);
   });
 }
 

@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +28,7 @@ struct TPrintSource {
   std::function<QStringList()> Lines;  // the document: the pane's lines as shown
   std::function<QFont()> EditorFont;
   std::function<TIniFile&()> Settings;
+  std::function<QString()> DocName;  // the text's file name without its folder; empty when untitled
 };
 
 class TPrintPreviewDialog : public QDialog {
@@ -126,6 +128,17 @@ private:
   void CloseButtonClick();
   void DrawMarginGuide(QImage& picture);
 
+  // What a page update is made from. An update that failed is not tried
+  // again on activation until one of these has changed. The text counts by
+  // its hash, so a long text is not kept twice.
+  struct TPageInputs {
+    TPageSettings Settings;
+    QFont Font;
+    size_t LinesHash = 0;
+    bool operator==(const TPageInputs&) const = default;
+  };
+  TPageInputs PageInputs(const QStringList& lines);
+
   QWidget* mainWindow_;
   TPleaseWaitDialog* pleaseWait_ = nullptr;
   TPrintSource source_;
@@ -133,4 +146,5 @@ private:
   QFont printFont_;
   bool initializing_ = false;
   bool updating_ = false;
+  std::optional<TPageInputs> failedUpdate_;
 };

@@ -3,11 +3,13 @@
 #include "MainUnit.h"
 #include "PrintPreviewUnit.h"
 #include "StrFcns.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -137,6 +139,31 @@ private Q_SLOTS:
     QTest::qWait(50);
     QCOMPARE(printDialogs, 2);
     QVERIFY(reports.isEmpty());
+  }
+
+  // A print job is titled with the file's name, without its folder, or
+  // "Quillsweep" while the text has none.
+  void jobTitle_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("untitled") << QString() << QStringLiteral("Quillsweep");
+    QTest::newRow("opened file") << QStringLiteral("message.txt") << QStringLiteral("message.txt");
+  }
+  void jobTitle() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    Start(QStringLiteral("Some text to print"));
+    if (!file.isEmpty()) {
+      const QString path = home->filePath(file);
+      SetContents(path, "Some text to print\r\n");
+      window->OpenFile(path);
+    }
+    preview->ShowPreview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QTest::mouseClick(preview->PrintButton, Qt::LeftButton);
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo::exists(home->filePath(QStringLiteral("out.pdf"))));
+    QCOMPARE(preview->Printer.docName(), title);
   }
 
   // An edit made in the main window shows when the preview is active again.

@@ -39,11 +39,16 @@ class TestPrintPreview : public QObject {
     dialog->ShowPreview();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
   }
+  // The main window, then the preview again. Each activation arrives through
+  // the event loop (the main window's QWindow counts as active while the
+  // preview it owns is, so the application's active window is watched).
+  // Offscreen, the wait window takes the activation while it shows, so the
+  // preview need not keep it.
   void Activate() {
     mainWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(mainWindow.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), mainWindow.get());
     dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTRY_VERIFY(QApplication::activeWindow() != mainWindow.get());
   }
   QImage Preview() const { return dialog->PreviewImage->pixmap().toImage(); }
   static int BlackPixels(const QImage& mono) {
@@ -88,7 +93,7 @@ private Q_SLOTS:
                                          return lines;
                                        },
                                        [this] { return font; },
-                                       [this]() -> TIniFile& { return *ini; }});
+                                       [this]() -> TIniFile& { return *ini; }, [] { return QString(); }});
     wait = std::make_unique<TPleaseWaitDialog>(mainWindow.get());
     dialog->SetPleaseWaitDialog(wait.get());
     dialog->Printer.setOutputFormat(QPrinter::PdfFormat);
@@ -322,6 +327,49 @@ private Q_SLOTS:
     QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
     QCOMPARE(reports.size(), 2);
     QVERIFY(Preview() != before);
+  }
+
+  // Margins that leave no room for a line, kept from an earlier run: the
+  // failure is reported once when the preview opens and not again at each
+  // activation (a modal report re-activates the preview as it closes) until
+  // the text, the font size or the margins change; one click on a margin
+  // button mends it.
+  void impossibleMarginsReportedOnce_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reported");  // after the change and two activations
+    QTest::newRow("nothing changed") << QString() << 1;
+    QTest::newRow("text edited") << QStringLiteral("text") << 2;
+    QTest::newRow("editor font changed") << QStringLiteral("font") << 2;
+    QTest::newRow("font size chosen") << QStringLiteral("size") << 2;
+  }
+  void impossibleMarginsReportedOnce() {
+    QFETCH(QString, change);
+    QFETCH(int, reported);
+    SetIni(QStringLiteral("TopMargin"), 48);
+    SetIni(QStringLiteral("BottomMargin"), 48);
+    Open();
+    Activate();
+    Activate();
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().startsWith(QStringLiteral("PrintPreviewDialog.FormShow")));
+    QVERIFY(reports.first().contains(QStringLiteral("Not even one line fits on a page")));
+    if (change == QStringLiteral("text"))
+      lines << QStringLiteral("A line added in the main window");
+    else if (change == QStringLiteral("font"))
+      font = QFont(QStringLiteral("DejaVu Sans Mono"), 9);
+    else if (change == QStringLiteral("size"))
+      dialog->FontSizeScroll->setValue(12);  // reported by the scroll bar itself
+    Activate();
+    Activate();
+    QCOMPARE(reports.size(), reported);
+    QVERIFY(reports.last().contains(QStringLiteral("Not even one line fits on a page")));
+
+    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
+    QCOMPARE(dialog->TopMarginLabel->text(), QStringLiteral("2.00\""));
+    QCOMPARE(reports.size(), reported);
+    QVERIFY(BlackPixels(dialog->PageBitmap()) > 100);
+    Activate();
+    QCOMPARE(reports.size(), reported);
   }
 
   // Two pages through the PDF printer: page count and size as chosen, the
