@@ -36,6 +36,24 @@ namespace {
 TContextName ContextName(const char* name) { return TContextName("TMainForm.", name); }
 
 const QString InstalledFileName = QStringLiteral("Quillsweep.exe");
+const QString NotInstalled = QStringLiteral("Quillsweep was not installed: ");
+
+// The installed program must be a file the user can start. A ZIP written on
+// Windows stores no mode, so its program extracts as 0644: it gets 0755.
+void CheckInstalledProgram(const QString& exe, bool modeStored) {
+  Guard(ContextName("CheckInstalledProgram"), Mode::Propagate, [&] {
+    const auto isProgramFile = [&] {
+      const QFileInfo info(exe);
+      return info.isFile() && !info.isSymLink();
+    };
+    constexpr auto rwxr_xr_x = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!modeStored && isProgramFile() && !QFile::setPermissions(exe, rwxr_xr_x))
+      RaiseMessage(QStringLiteral("Unable to set the permissions of ") + exe);
+    if (!isProgramFile() || !QFileInfo(exe).isExecutable())
+      RaiseMessage(NotInstalled + exe + QStringLiteral(" is not an executable file"));
+  });
+}
 
 void CentreHorizontally(QWidget* control, int clientWidth) {
   control->move(clientWidth / 2 - control->width() / 2, control->y());
@@ -196,25 +214,41 @@ void TMainForm::ChooseDirectory(const QString& directory) {
 
 void TMainForm::InstallButtonClick() {
   Guard(ContextName("InstallButtonClick"), Mode::Final, [&] {
-    const QString dir = ProgDirLabel->text();
-    ForceDirsIfNecessary(dir);
-    installLog.append(QStringLiteral("Installing to : ") + dir);
-    {
-      TZipReader unZipper(ownPath_);
-      dialogs_.progress->Show();
-      dialogs_.progress->UpdateGauge1(ownPath_, 0);
-      unZipper.ExtractAll(
-          dir, [this](const QString& archive, int progress) { UnZipperArchiveProgress(archive, progress); },
-          [this](const QString& item, int progress) { UnZipperArchiveItemProgress(item, progress); });
-      dialogs_.progress->close();
+    try {
+      const QString dir = ProgDirLabel->text();
+      ForceDirsIfNecessary(dir);
+      installLog.append(QStringLiteral("Installing to : ") + dir);
+      const QString exe = ConcatDir(dir, InstalledFileName);
+      bool modeStored = false;
+      {
+        TZipReader unZipper(ownPath_);
+        // Asked before anything is written: without the program there is
+        // nothing to install, and a program left by an earlier installation
+        // must not pass for this one.
+        const TZipReader::TFileEntry program = unZipper.FindFile(InstalledFileName);
+        if (!program.found)
+          RaiseMessage(NotInstalled + ownPath_ + QStringLiteral(" holds no ") + InstalledFileName);
+        modeStored = program.unixMode;
+        dialogs_.progress->Show();
+        dialogs_.progress->UpdateGauge1(ownPath_, 0);
+        unZipper.ExtractAll(
+            dir, [this](const QString& archive, int progress) { UnZipperArchiveProgress(archive, progress); },
+            [this](const QString& item, int progress) { UnZipperArchiveItemProgress(item, progress); });
+        dialogs_.progress->close();
+      }
+      CheckInstalledProgram(exe, modeStored);
+      dialogs_.createShortcuts->ShowModal(exe);
+      if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
+                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        Exec(exe);
+      installLog.append(QStringLiteral("Installation Complete"));
+      close();
+    } catch (const std::exception& error) {
+      // The log tells why this press ended without "Installation Complete".
+      installLog.append(QStringLiteral("Installation Failed"));
+      installLog.append(ErrorMessage(error));
+      throw;
     }
-    const QString exe = ConcatDir(dir, InstalledFileName);
-    dialogs_.createShortcuts->ShowModal(exe);
-    if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
-                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-      Exec(exe);
-    installLog.append(QStringLiteral("Installation Complete"));
-    close();
   });
 }
 

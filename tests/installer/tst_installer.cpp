@@ -15,12 +15,11 @@
 #include "SelectDrivesUnit.h"
 #include "StrFcns.h"
 #include "TestFiles.h"
-#include "ZipJoin.h"
+#include "ZipFixtures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -29,8 +28,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <zip.h>
 
 // End to end: the built editor makes the install program through its
 // dialog, independent ZIP readers accept it, and the installer built from it
@@ -88,13 +85,17 @@ class TestInstaller : public QObject {
     return QString::fromUtf8(process.readAllStandardOutput());
   }
 
-  static QStringList Tree(const QString& dir) {
-    QStringList found;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-      found.append(QDir(dir).relativeFilePath(it.next()));
-    found.sort();
-    return found;
+  // An install program in a folder of its own, `name`, whose archive holds
+  // `entries`, with an empty folder "target" beside it to install into.
+  QString InstallProgramOf(const QString& name, const QList<TFixtureEntry>& entries) {
+    const QString dir = temp.filePath(name);
+    [&] {
+      QVERIFY(QDir().mkpath(dir + "/target"));
+      WriteArchive(dir + "/a.zip", entries);
+      WriteJoined(dir + "/QuillsweepInstall.exe", Contents(QS_STUB), dir + "/a.zip");
+      QVERIFY(QFile::remove(dir + "/a.zip"));
+    }();
+    return dir + "/QuillsweepInstall.exe";
   }
 
 private Q_SLOTS:
@@ -346,20 +347,13 @@ private Q_SLOTS:
       QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
   }
 
-  // A hostile archive is refused in the System Error window; nothing lands
-  // outside the chosen directory, the form stays open and Install may be
-  // pressed again.
+  // A hostile archive is refused in the System Error window and the log;
+  // nothing lands outside the chosen directory, the form stays open and
+  // Install may be pressed again.
   void hostileArchiveIsRefused() {
-    const QString dir = temp.filePath("hostile");
-    QVERIFY(QDir().mkpath(dir + "/target"));
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(dir + "/a.zip").constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    for (const char* name : {"./Quillsweep.exe", "../evil"})
-      zip_file_add(archive, name, zip_source_buffer(archive, "data", 4, 0), 0);
-    QCOMPARE(zip_close(archive), 0);
-    SetContents(dir + "/QuillsweepInstall.exe", JoinStubAndArchive(Contents(QS_STUB), Contents(dir + "/a.zip")));
-    QFile::remove(dir + "/a.zip");
-    TInstaller installer(dir + "/QuillsweepInstall.exe");
+    const QString program = InstallProgramOf("hostile", {{"./Quillsweep.exe", "data"}, {"../evil", "data"}});
+    const QString dir = QFileInfo(program).path();
+    TInstaller installer(program);
     Start(installer);
     QVERIFY(installer.form.selfExtracting);
     installer.form.ChooseDirectory(dir + "/target");
@@ -372,11 +366,72 @@ private Q_SLOTS:
     QVERIFY(installer.form.isVisible());
     QCOMPARE(installer.form.installLog.filter("Installing to : ").size(), 2);
     QCOMPARE(Tree(dir), QStringList({"QuillsweepInstall.exe", "target"}));
-    installer.progress.close();
     installer.form.close();
-    QCOMPARE(Contents(dir + "/InstallLog.txt"), "PrevPath=''\r\nSelfExtracting=1\r\nInstalling to : " +
-                                                     (dir + "/target").toUtf8() + "\r\nInstalling to : " +
-                                                     (dir + "/target").toUtf8() + "\r\n");
+    const QStringList log = QString::fromUtf8(Contents(dir + "/InstallLog.txt")).split("\r\n");
+    QCOMPARE(log.filter("Installing to : " + dir + "/target").size(), 2);
+    QCOMPARE(log.filter("Installation Failed").size(), 2);
+    QVERIFY(log.filter("Installation Complete").isEmpty());
+  }
+
+  // Shortcuts and "complete" come only after a program that runs: an
+  // install program without one fails in the System Error window and the
+  // log, asks nothing and makes no shortcuts. A program from a ZIP written on
+  // Windows, which stores no mode, is made executable.
+  void installedProgramIsChecked_data() {
+    QTest::addColumn<QList<TFixtureEntry>>("entries");
+    QTest::addColumn<QString>("failure");
+    const QString none = "holds no Quillsweep.exe";
+    QTest::newRow("empty archive") << QList<TFixtureEntry>{} << none;
+    QTest::newRow("only a read-me") << QList<TFixtureEntry>{{"./ReadMe.txt", "read me"}} << none;
+    QTest::newRow("a directory named like the program")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe/", {}, S_IFDIR | 0755}} << none;
+    QTest::newRow("program stored without execute bits")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe", FakeProgram(), S_IFREG | 0644}}
+        << "Quillsweep.exe is not an executable file";
+    QTest::newRow("written on Windows: made executable")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe", FakeProgram(), 0}} << "";
+  }
+  void installedProgramIsChecked() {
+    QFETCH(QList<TFixtureEntry>, entries);
+    QFETCH(QString, failure);
+    const QString program = InstallProgramOf(QString("checked/") + QTest::currentDataTag(), entries);
+    const QString target = QFileInfo(program).path() + "/target";
+    TInstaller installer(program);
+    Start(installer);
+    installer.form.ChooseDirectory(target);
+    QStringList asked;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &installer.shortcuts) {
+            asked.append("Create Shortcuts");
+            installer.shortcuts.CancelButton->click();
+          } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked.append(box->text());
+            box->button(QMessageBox::No)->click();
+          }
+        },
+        [&] { installer.form.InstallButton->click(); });
+    const QString exe = target + "/Quillsweep.exe";
+    if (failure.isEmpty()) {
+      QCOMPARE(reports, QStringList());
+      QCOMPARE(asked, QStringList({"Create Shortcuts", "Installation complete. Do you want to start Quillsweep now?"}));
+      QCOMPARE(FileMode(exe), mode_t(S_IFREG | 0755));
+      QCOMPARE(installer.form.installLog.last(), QString("Installation Complete"));
+      return;
+    }
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].startsWith("TMainForm.InstallButtonClick\r\n"), qPrintable(reports[0]));
+    QVERIFY2(reports[0].contains("Quillsweep was not installed: ") && reports[0].contains(failure),
+             qPrintable(reports[0]));
+    QVERIFY(installer.form.isVisible());
+    if (failure.startsWith("holds no"))
+      QCOMPARE(Tree(target), QStringList());  // the check comes before anything is extracted
+    installer.form.close();
+    const QString log = QString::fromUtf8(Contents(QFileInfo(program).path() + "/InstallLog.txt"));
+    QVERIFY2(log.contains("\r\nInstallation Failed\r\n") && log.contains(failure) &&
+                 !log.contains("Installation Complete"),
+             qPrintable(log));
   }
 
   void stubAloneIsDisabled() {
