@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Cascade.h"
 #include "CreateShortcutsUnits.h"
+#include "DirectoryDialog.h"
 #include "ExceptionUnit.h"
 #include "ExecUnit.h"
 #include "Fileutil.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -192,12 +192,9 @@ void TMainForm::UpdateProgDirLabel(const QString& directory) {
 
 void TMainForm::ProgDirLabelClick() {
   Guard(ContextName("ProgDirLabelClick"), Mode::Final, [&] {
-    QFileDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      ChooseDirectory(dialog.selectedFiles().first());
+    TDirectoryDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
+    if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty())
+      ChooseDirectory(dialog.Chosen());
   });
 }
 

@@ -20,7 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -326,6 +329,56 @@ private Q_SLOTS:
     QCOMPARE(shown, message);
     QCOMPARE(installer.form.ProgDirLabel->text(), message.isEmpty() ? chosen : before);
     QCOMPARE(QFileInfo(chosen).isDir(), true);
+  }
+
+  // The directory dialog, driven by keys, opens at the proposed folder (in
+  // its nearest existing parent with the rest typed in when it is not made
+  // yet), and Return takes a new directory typed in, made with its parents.
+  void directoryDialog_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("opensIn");
+    QTest::addColumn<QString>("typedIn");
+    QTest::newRow("proposed folder exists") << temp.filePath("dialog/exists") << temp.filePath("dialog/exists") << "";
+    QTest::newRow("proposed folder not made yet") << temp.filePath("dialog/later/Quillsweep") << temp.filePath("dialog")
+                                                  << "later/Quillsweep";
+  }
+  void directoryDialog() {
+    QFETCH(QString, proposed);
+    QFETCH(QString, opensIn);
+    QFETCH(QString, typedIn);
+    QVERIFY(QDir().mkpath(temp.filePath("dialog/exists")));
+    const QString typed = temp.filePath("dialog/") + QTest::currentDataTag() + "/Chosen Place/deep";
+    TInstaller installer(installProgram);
+    Start(installer);
+    installer.form.UpdateProgDirLabel(proposed);
+    QString openedIn, typedAtFirst;
+    bool chooseEnabled = false;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            reports.append(box->text());
+            box->accept();
+            return;
+          }
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+          QVERIFY(dialog && edit);
+          openedIn = dialog->directory().absolutePath();
+          typedAtFirst = edit->text();
+          QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(edit, typed);
+          chooseEnabled = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+          QTest::keyClick(edit, Qt::Key_Return);
+          if (modal->isVisible())  // left open: let the test fail, not hang
+            dialog->reject();
+        },
+        [&] { installer.form.ProgDirLabelClick(); });
+    QCOMPARE(openedIn, opensIn);
+    QCOMPARE(typedAtFirst, typedIn);
+    QVERIFY(chooseEnabled);
+    QCOMPARE(reports, QStringList());
+    QCOMPARE(installer.form.ProgDirLabel->text(), typed);
+    QVERIFY(QFileInfo(typed).isDir());
   }
 
   // The form is as wide as the directory needs, from 250 pixels up to the
