@@ -4,6 +4,7 @@
 #include "Cascade.h"
 #include "CreateShortcutsUnits.h"
 #include "DirectoryDialog.h"
+#include "ElidedLabel.h"
 #include "ExceptionUnit.h"
 #include "ExecUnit.h"
 #include "Fileutil.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,8 +28,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <limits>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,6 +37,7 @@ TContextName ContextName(const char* name) { return TContextName("TMainForm.", n
 
 const QString InstalledFileName = QStringLiteral("Quillsweep.exe");
 const QString NotInstalled = QStringLiteral("Quillsweep was not installed: ");
+const QString DirectoryHint = QStringLiteral("Click here to select a different installation directory");
 
 // The installed program must be a file the user can start. A ZIP written on
 // Windows stores no mode, so its program extracts as 0644: it gets 0755.
@@ -84,11 +85,11 @@ TMainForm::TMainForm(const QString& ownPath) : ownPath_(ownPath) {
   IDLabel = new QLabel(QStringLiteral("Installation Directory"), this);
   IDLabel->adjustSize();
   IDLabel->move(0, 70);
-  ProgDirLabel = new QLabel(this);
+  ProgDirLabel = new TElidedLabel(this);
   ProgDirLabel->setTextFormat(Qt::PlainText);
   ProgDirLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
   ProgDirLabel->setCursor(Qt::PointingHandCursor);
-  ProgDirLabel->setToolTip(QStringLiteral("Click here to select a different installation directory"));
+  ProgDirLabel->setToolTip(DirectoryHint);
   ProgDirLabel->move(0, 88);
   ProgDirLabel->installEventFilter(this);
   InstallButton = new QPushButton(QStringLiteral("Install"), this);
@@ -181,6 +182,12 @@ void TMainForm::UpdateProgDirLabel(const QString& directory) {
     ProgDirLabel->adjustSize();
     const QRect screen = ScreenRect();
     const int clientWidth = MinMaxInt(ProgDirLabel->width() + 32, Panel1->width() + 32, screen.width() - 32);
+    // A directory too wide for the form shows both ends, and whole in the hint.
+    ProgDirLabel->resize(std::min(ProgDirLabel->width(), clientWidth - 32), ProgDirLabel->height());
+    ProgDirLabel->setToolTip(ProgDirLabel->ShownText() == directory
+                                 ? DirectoryHint
+                                 : QStringLiteral("<p>") + directory.toHtmlEscaped() + QStringLiteral("<br>") +
+                                       DirectoryHint + QStringLiteral("</p>"));
     setFixedSize(clientWidth, height());
     const int frameExtra = frameGeometry().width() - width();
     move(screen.x() + screen.width() / 2 - (clientWidth + frameExtra) / 2, y());

@@ -2,6 +2,7 @@
 #include "Cascade.h"
 #include "CreateShortcutsUnits.h"
 #include "DesktopEntry.h"
+#include "ElidedLabel.h"
 #include "ExceptionUnit.h"
 #include "InstallMainUnit.h"
 #include "InstallProgressUnit.h"
@@ -382,12 +383,13 @@ private Q_SLOTS:
   }
 
   // The form is as wide as the directory needs, from 250 pixels up to the
-  // screen width less 32, with its controls centred.
+  // screen width less 32, with its controls centred. A directory wider than
+  // that shows both its ends with the middle elided, and whole in the hint.
   void width_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<bool>("wide");
     QTest::newRow("short: 250 pixels") << "/q" << false;
-    QTest::newRow("long: screen width less 32") << "/" + QString(400, 'w') << true;
+    QTest::newRow("long: screen width less 32") << "/start" + QString(400, 'w') + "/end" << true;
   }
   void width() {
     QFETCH(QString, directory);
@@ -396,8 +398,24 @@ private Q_SLOTS:
     Start(installer);
     installer.form.UpdateProgDirLabel(directory);
     QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
-    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1})
+    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1,
+                             static_cast<QWidget*>(installer.form.ProgDirLabel)})
       QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
+    const TElidedLabel* label = installer.form.ProgDirLabel;
+    QCOMPARE(label->text(), directory);
+    QVERIFY(label->x() >= 0 && label->geometry().right() < installer.form.width());
+    const QString shown = label->ShownText();
+    const QString hint = "Click here to select a different installation directory";
+    if (!wide) {
+      QCOMPARE(shown, directory);
+      QCOMPARE(label->toolTip(), hint);
+      return;
+    }
+    QVERIFY2(shown.startsWith("/startw") && shown.endsWith("w/end") && shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    QVERIFY2(label->toolTip().contains(directory.toHtmlEscaped()) && label->toolTip().contains(hint),
+             qPrintable(label->toolTip()));
   }
 
   // A hostile archive is refused in the System Error window and the log;
