@@ -271,8 +271,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+// The installer ends with this form, and a System Error window would go with
+// it unread: a failure to save the log ends in the modal default display.
 void TMainForm::FormClose() {
-  Guard(ContextName("FormClose"), Mode::Final, [&] {
+  Guard(ContextName("FormClose"), Mode::Boundary, [&] {
     WriteFileAtomically(QFileInfo(ownPath_).dir().filePath(QStringLiteral("InstallLog.txt")),
                         (installLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   });

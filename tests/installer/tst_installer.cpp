@@ -505,6 +505,29 @@ private Q_SLOTS:
              qPrintable(log));
   }
 
+  // A log that cannot be saved is shown in a box the user answers before the
+  // installer ends, not only in a file the user never sees. A folder in its
+  // place stands in for a read-only folder, which does not stop root.
+  void unsavedLogIsShown() {
+    const QString program = InstallProgramOf("unsaved log", {{"./Quillsweep.exe", FakeProgram(), S_IFREG | 0755}});
+    QVERIFY(QDir().mkpath(QFileInfo(program).path() + "/InstallLog.txt"));
+    TInstaller installer(program);
+    Start(installer);
+    QStringList shown;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.append(box->text());
+            box->accept();
+          }
+        },
+        [&] { installer.form.close(); });
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith("TMainForm.FormClose\n") &&
+                 shown[0].contains("Unable to write to " + QFileInfo(program).path() + "/InstallLog.txt"),
+             qPrintable(shown[0]));
+  }
+
   void stubAloneIsDisabled() {
     const QString dir = temp.filePath("stub");
     QVERIFY(QDir().mkpath(dir));
