@@ -30,8 +30,17 @@ TDirectoryDialog::TDirectoryDialog(QWidget* parent, const QString& caption, cons
     // enabled, as Return takes such a path too.
     if (auto* buttons = findChild<QDialogButtonBox*>())
       chooseButton_ = buttons->button(QDialogButtonBox::Open);
-    if (chooseButton_)
-      chooseButton_->installEventFilter(this);
+    if (!chooseButton_)
+      return;
+    chooseButton_->installEventFilter(this);
+    KeepChooseEnabled();  // Qt has disabled it for the rest typed in already
+  });
+}
+
+void TDirectoryDialog::KeepChooseEnabled() {
+  Guard(ContextName("KeepChooseEnabled"), Mode::Propagate, [&] {
+    if (!chooseButton_->isEnabled() && NewDirectoryTyped())
+      chooseButton_->setEnabled(true);
   });
 }
 
@@ -58,10 +67,7 @@ void TDirectoryDialog::accept() {
 }
 
 bool TDirectoryDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == chooseButton_ && event->type() == QEvent::EnabledChange && !chooseButton_->isEnabled())
-    Guard(ContextName("ChooseButtonEnabledChange"), Mode::Final, [&] {
-      if (NewDirectoryTyped())
-        chooseButton_->setEnabled(true);
-    });
+  if (watched == chooseButton_ && event->type() == QEvent::EnabledChange)
+    Guard(ContextName("ChooseButtonEnabledChange"), Mode::Final, [&] { KeepChooseEnabled(); });
   return QFileDialog::eventFilter(watched, event);
 }

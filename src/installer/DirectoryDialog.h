@@ -24,6 +24,7 @@ protected:
 
 private:
   bool NewDirectoryTyped() const;
+  void KeepChooseEnabled();
 
   QPushButton* chooseButton_ = nullptr;
 };

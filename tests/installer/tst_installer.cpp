@@ -353,7 +353,7 @@ private Q_SLOTS:
     Start(installer);
     installer.form.UpdateProgDirLabel(proposed);
     QString openedIn, typedAtFirst;
-    bool chooseEnabled = false;
+    bool chooseEnabledAtFirst = false, chooseEnabled = false;
     DrivingModals(
         [&](QWidget* modal) {
           if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -364,11 +364,13 @@ private Q_SLOTS:
           auto* dialog = qobject_cast<QFileDialog*>(modal);
           auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
           QVERIFY(dialog && edit);
+          QPushButton* choose = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
           openedIn = dialog->directory().absolutePath();
           typedAtFirst = edit->text();
+          chooseEnabledAtFirst = choose->isEnabled();
           QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
           QTest::keyClicks(edit, typed);
-          chooseEnabled = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+          chooseEnabled = choose->isEnabled();
           QTest::keyClick(edit, Qt::Key_Return);
           if (modal->isVisible())  // left open: let the test fail, not hang
             dialog->reject();
@@ -376,6 +378,7 @@ private Q_SLOTS:
         [&] { installer.form.ProgDirLabelClick(); });
     QCOMPARE(openedIn, opensIn);
     QCOMPARE(typedAtFirst, typedIn);
+    QVERIFY(chooseEnabledAtFirst);
     QVERIFY(chooseEnabled);
     QCOMPARE(reports, QStringList());
     QCOMPARE(installer.form.ProgDirLabel->text(), typed);
