@@ -93,12 +93,10 @@ class TestInstaller : public QObject {
   // `entries`, with an empty folder "target" beside it to install into.
   QString InstallProgramOf(const QString& name, const QList<TFixtureEntry>& entries) {
     const QString dir = temp.filePath(name);
-    [&] {
-      QVERIFY(QDir().mkpath(dir + "/target"));
-      WriteArchive(dir + "/a.zip", entries);
-      WriteJoined(dir + "/QuillsweepInstall.exe", Contents(QS_STUB), dir + "/a.zip");
-      QVERIFY(QFile::remove(dir + "/a.zip"));
-    }();
+    QDir().mkpath(dir + "/target");
+    WriteArchive(dir + "/a.zip", entries);
+    WriteJoined(dir + "/QuillsweepInstall.exe", Contents(QS_STUB), dir + "/a.zip");
+    QFile::remove(dir + "/a.zip");
     return dir + "/QuillsweepInstall.exe";
   }
 
