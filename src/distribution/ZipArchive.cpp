@@ -73,6 +73,7 @@ struct TZipReader::TEntry {
   QString name;
   QString relativePath;
   bool directory = false;
+  bool unixMode = false;
   QFile::Permissions permissions;
   qint64 size = 0;
 };
@@ -275,7 +276,8 @@ QList<TZipReader::TEntry> TZipReader::CheckedEntries(qint64 maxEntrySize) const 
       zip_uint32_t attributes = 0;
       zip_file_get_external_attributes(archive_, entry.index, 0, &system, &attributes);
       mode_t mode = entry.directory ? 0755 : 0644;
-      if (system == ZIP_OPSYS_UNIX && (attributes >> 16) != 0) {
+      entry.unixMode = system == ZIP_OPSYS_UNIX && (attributes >> 16) != 0;
+      if (entry.unixMode) {
         const mode_t stored = mode_t(attributes >> 16);
         const mode_t type = stored & S_IFMT;
         if (type == S_IFLNK)
@@ -361,6 +363,16 @@ void MakeDirsUnder(const QString& base, const QString& relativeDir, const QStrin
 }
 
 }  // namespace
+
+TZipReader::TFileEntry TZipReader::FindFile(const QString& relativePath) const {
+  return Guard(TContextName("TZipReader.", "FindFile"), Mode::Propagate, [&] {
+    TFileEntry found;
+    for (const TEntry& entry : CheckedEntries(DefaultMaxEntrySize))
+      if (!entry.directory && entry.relativePath == relativePath)
+        found = {true, entry.unixMode};  // the last one is what extraction leaves
+    return found;
+  });
+}
 
 void TZipReader::ExtractAll(const QString& baseDir, const TZipProgress& archiveProgress,
                             const TZipProgress& itemProgress, qint64 maxEntrySize) {

@@ -90,6 +90,16 @@ public:
 
   QStringList Names() const;
 
+  // Whether the archive holds a file (not a directory) that extracts to
+  // `relativePath` (as SafeEntryPath gives it), and whether its entry stores
+  // Unix permission bits: a ZIP written on Windows stores none, and its files
+  // extract as 0644. Raises as ExtractAll does for an archive it refuses.
+  struct TFileEntry {
+    bool found = false;
+    bool unixMode = false;
+  };
+  TFileEntry FindFile(const QString& relativePath) const;
+
   // Extracts every entry under `baseDir`, creating directories, replacing
   // existing files through a temporary file and a rename, and restoring
   // Unix permission bits. The whole archive is checked before anything is

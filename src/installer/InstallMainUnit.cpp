@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "Cascade.h"
 #include "CreateShortcutsUnits.h"
+#include "DirectoryDialog.h"
+#include "ElidedLabel.h"
 #include "ExceptionUnit.h"
 #include "ExecUnit.h"
 #include "Fileutil.h"
@@ -19,8 +21,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,14 +28,33 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <limits>
-#include <QVBoxLayout>
 
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TMainForm.", name); }
 
 const QString InstalledFileName = QStringLiteral("Quillsweep.exe");
+const QString NotInstalled = QStringLiteral("Quillsweep was not installed: ");
+const QString DirectoryHint = QStringLiteral("Click here to select a different installation directory");
+
+// The installed program must be a file the user can start. A ZIP written on
+// Windows stores no mode, so its program extracts as 0644: it gets 0755.
+void CheckInstalledProgram(const QString& exe, bool modeStored) {
+  Guard(ContextName("CheckInstalledProgram"), Mode::Propagate, [&] {
+    const auto isProgramFile = [&] {
+      const QFileInfo info(exe);
+      return info.isFile() && !info.isSymLink();
+    };
+    constexpr auto rwxr_xr_x = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!modeStored && isProgramFile() && !QFile::setPermissions(exe, rwxr_xr_x))
+      RaiseMessage(QStringLiteral("Unable to set the permissions of ") + exe);
+    if (!isProgramFile() || !QFileInfo(exe).isExecutable())
+      RaiseMessage(NotInstalled + exe + QStringLiteral(" is not an executable file"));
+  });
+}
 
 void CentreHorizontally(QWidget* control, int clientWidth) {
   control->move(clientWidth / 2 - control->width() / 2, control->y());
@@ -66,11 +85,11 @@ TMainForm::TMainForm(const QString& ownPath) : ownPath_(ownPath) {
   IDLabel = new QLabel(QStringLiteral("Installation Directory"), this);
   IDLabel->adjustSize();
   IDLabel->move(0, 70);
-  ProgDirLabel = new QLabel(this);
+  ProgDirLabel = new TElidedLabel(this);
   ProgDirLabel->setTextFormat(Qt::PlainText);
   ProgDirLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
   ProgDirLabel->setCursor(Qt::PointingHandCursor);
-  ProgDirLabel->setToolTip(QStringLiteral("Click here to select a different installation directory"));
+  ProgDirLabel->setToolTip(DirectoryHint);
   ProgDirLabel->move(0, 88);
   ProgDirLabel->installEventFilter(this);
   InstallButton = new QPushButton(QStringLiteral("Install"), this);
@@ -163,6 +182,12 @@ void TMainForm::UpdateProgDirLabel(const QString& directory) {
     ProgDirLabel->adjustSize();
     const QRect screen = ScreenRect();
     const int clientWidth = MinMaxInt(ProgDirLabel->width() + 32, Panel1->width() + 32, screen.width() - 32);
+    // A directory too wide for the form shows both ends, and whole in the hint.
+    ProgDirLabel->resize(std::min(ProgDirLabel->width(), clientWidth - 32), ProgDirLabel->height());
+    ProgDirLabel->setToolTip(ProgDirLabel->ShownText() == directory
+                                 ? DirectoryHint
+                                 : QStringLiteral("<p>") + directory.toHtmlEscaped() + QStringLiteral("<br>") +
+                                       DirectoryHint + QStringLiteral("</p>"));
     setFixedSize(clientWidth, height());
     const int frameExtra = frameGeometry().width() - width();
     move(screen.x() + screen.width() / 2 - (clientWidth + frameExtra) / 2, y());
@@ -174,12 +199,9 @@ void TMainForm::UpdateProgDirLabel(const QString& directory) {
 
 void TMainForm::ProgDirLabelClick() {
   Guard(ContextName("ProgDirLabelClick"), Mode::Final, [&] {
-    QFileDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      ChooseDirectory(dialog.selectedFiles().first());
+    TDirectoryDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
+    if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty())
+      ChooseDirectory(dialog.Chosen());
   });
 }
 
@@ -196,25 +218,41 @@ void TMainForm::ChooseDirectory(const QString& directory) {
 
 void TMainForm::InstallButtonClick() {
   Guard(ContextName("InstallButtonClick"), Mode::Final, [&] {
-    const QString dir = ProgDirLabel->text();
-    ForceDirsIfNecessary(dir);
-    installLog.append(QStringLiteral("Installing to : ") + dir);
-    {
-      TZipReader unZipper(ownPath_);
-      dialogs_.progress->Show();
-      dialogs_.progress->UpdateGauge1(ownPath_, 0);
-      unZipper.ExtractAll(
-          dir, [this](const QString& archive, int progress) { UnZipperArchiveProgress(archive, progress); },
-          [this](const QString& item, int progress) { UnZipperArchiveItemProgress(item, progress); });
-      dialogs_.progress->close();
+    try {
+      const QString dir = ProgDirLabel->text();
+      ForceDirsIfNecessary(dir);
+      installLog.append(QStringLiteral("Installing to : ") + dir);
+      const QString exe = ConcatDir(dir, InstalledFileName);
+      bool modeStored = false;
+      {
+        TZipReader unZipper(ownPath_);
+        // Asked before anything is written: without the program there is
+        // nothing to install, and a program left by an earlier installation
+        // must not pass for this one.
+        const TZipReader::TFileEntry program = unZipper.FindFile(InstalledFileName);
+        if (!program.found)
+          RaiseMessage(NotInstalled + ownPath_ + QStringLiteral(" holds no ") + InstalledFileName);
+        modeStored = program.unixMode;
+        dialogs_.progress->Show();
+        dialogs_.progress->UpdateGauge1(ownPath_, 0);
+        unZipper.ExtractAll(
+            dir, [this](const QString& archive, int progress) { UnZipperArchiveProgress(archive, progress); },
+            [this](const QString& item, int progress) { UnZipperArchiveItemProgress(item, progress); });
+        dialogs_.progress->close();
+      }
+      CheckInstalledProgram(exe, modeStored);
+      dialogs_.createShortcuts->ShowModal(exe);
+      if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
+                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        Exec(exe);
+      installLog.append(QStringLiteral("Installation Complete"));
+      close();
+    } catch (const std::exception& error) {
+      // The log tells why this press ended without "Installation Complete".
+      installLog.append(QStringLiteral("Installation Failed"));
+      installLog.append(ErrorMessage(error));
+      throw;
     }
-    const QString exe = ConcatDir(dir, InstalledFileName);
-    dialogs_.createShortcuts->ShowModal(exe);
-    if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
-                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-      Exec(exe);
-    installLog.append(QStringLiteral("Installation Complete"));
-    close();
   });
 }
 
@@ -233,8 +271,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+// The installer ends with this form, and a System Error window would go with
+// it unread: a failure to save the log ends in the modal default display.
 void TMainForm::FormClose() {
-  Guard(ContextName("FormClose"), Mode::Final, [&] {
+  Guard(ContextName("FormClose"), Mode::Boundary, [&] {
     WriteFileAtomically(QFileInfo(ownPath_).dir().filePath(QStringLiteral("InstallLog.txt")),
                         (installLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   });

@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class TCreateShortcutsDialog;
+class TElidedLabel;
 class TInstallProgressWindow;
 class TPrevInstanceDialog;
 class TSearchResultsDialog;
@@ -33,7 +34,7 @@ public:
   QWidget* Panel1;
   QLabel* VersionLabel;
   QLabel* IDLabel;
-  QLabel* ProgDirLabel;
+  TElidedLabel* ProgDirLabel;
   QPushButton* InstallButton;
 
   QStringList installLog;

@@ -15,8 +15,9 @@ public:
   explicit TCreateShortcutsDialog(QWidget* parent = nullptr);
 
   // Shows the dialog for `target` and returns QDialog::Accepted or Rejected.
-  // A failure to create a shortcut is shown in the default error display
-  // once the dialog has taken its OK result; shortcuts made before it stay.
+  // Each checked shortcut is made, with its folder when that is missing; a
+  // failure costs only its own shortcut and is shown in the default error
+  // display once the dialog has taken its OK result.
   int ShowModal(const QString& target);
 
   QCheckBox* CreateStartMenuShortcutCheckbox;

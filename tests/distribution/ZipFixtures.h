@@ -27,7 +27,9 @@ inline QByteArray FakeProgram(int size = 200000) {
 struct TFixtureEntry {
   QByteArray name;
   QByteArray data;
-  zip_uint32_t mode = S_IFREG | 0644;  // Unix type and permission bits
+  // Unix type and permission bits; 0 stores none, as a ZIP written on
+  // Windows does (MS-DOS attributes only).
+  zip_uint32_t mode = S_IFREG | 0644;
 };
 
 Q_DECLARE_METATYPE(QList<TFixtureEntry>)
@@ -38,9 +40,13 @@ inline mode_t FileMode(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
-// Writes an archive of `entries` at `path` (libzip stores names as given),
-// with `comment` as its archive comment.
-inline void WriteArchive(const QString& path, const QList<TFixtureEntry>& entries, const QByteArray& comment = {}) {
+// The entries as libzip writes them (names as given).
+inline void WriteEntries(const QString& path, const QList<TFixtureEntry>& entries) {
+  if (entries.isEmpty()) {
+    // libzip writes no file for an archive without entries: the bare end record.
+    SetContents(path, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    return;
+  }
   int code = 0;
   zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   QVERIFY(archive);
@@ -51,9 +57,20 @@ inline void WriteArchive(const QString& path, const QList<TFixtureEntry>& entrie
     zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
     const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, 0);
     QVERIFY(index >= 0);
-    QCOMPARE(zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, entry.mode << 16), 0);
+    constexpr zip_uint32_t dosArchiveBit = 0x20;
+    QCOMPARE(entry.mode ? zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                           entry.mode << 16)
+                        : zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_DOS,
+                                                           dosArchiveBit),
+             0);
   }
   QCOMPARE(zip_close(archive), 0);
+}
+
+// Writes an archive of `entries` at `path`, with `comment` as its archive
+// comment.
+inline void WriteArchive(const QString& path, const QList<TFixtureEntry>& entries, const QByteArray& comment = {}) {
+  WriteEntries(path, entries);
   if (comment.isEmpty())
     return;
   // libzip takes only printable comments; this one goes in by hand.

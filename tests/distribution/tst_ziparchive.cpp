@@ -93,6 +93,29 @@ private Q_SLOTS:
     QCOMPARE(archives.last(), joined + " 100");
   }
 
+  // What the installer asks before it extracts: whether the archive holds the
+  // program as a file, and whether that entry stores a Unix mode.
+  void findFile_data() {
+    QTest::addColumn<QList<TFixtureEntry>>("entries");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("unixMode");
+    QTest::newRow("stored with a Unix mode") << QList<TFixtureEntry>{{"./Quillsweep.exe", "p", S_IFREG | 0755}}
+                                             << true << true;
+    QTest::newRow("written on Windows") << QList<TFixtureEntry>{{"Quillsweep.exe", "p", 0}} << true << false;
+    QTest::newRow("a directory of that name")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe/", {}, S_IFDIR | 0755}} << false << false;
+    QTest::newRow("only in a subdirectory") << QList<TFixtureEntry>{{"bin/Quillsweep.exe", "p"}} << false << false;
+    QTest::newRow("empty archive") << QList<TFixtureEntry>{} << false << false;
+  }
+  void findFile() {
+    QFETCH(QList<TFixtureEntry>, entries);
+    QFETCH(bool, found);
+    QFETCH(bool, unixMode);
+    const TZipReader::TFileEntry entry = TZipReader(Joined(entries)).FindFile("Quillsweep.exe");
+    QCOMPARE(entry.found, found);
+    QCOMPARE(entry.unixMode, unixMode);
+  }
+
   // Each hostile archive is refused before anything is written, inside the
   // base directory or beside it.
   void hostile_data() {

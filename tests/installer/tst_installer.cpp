@@ -2,6 +2,7 @@
 #include "Cascade.h"
 #include "CreateShortcutsUnits.h"
 #include "DesktopEntry.h"
+#include "ElidedLabel.h"
 #include "ExceptionUnit.h"
 #include "InstallMainUnit.h"
 #include "InstallProgressUnit.h"
@@ -15,13 +16,15 @@
 #include "SelectDrivesUnit.h"
 #include "StrFcns.h"
 #include "TestFiles.h"
-#include "ZipJoin.h"
+#include "ZipFixtures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDirIterator>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -29,8 +32,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <zip.h>
 
 // End to end: the built editor makes the install program through its
 // dialog, independent ZIP readers accept it, and the installer built from it
@@ -88,13 +89,15 @@ class TestInstaller : public QObject {
     return QString::fromUtf8(process.readAllStandardOutput());
   }
 
-  static QStringList Tree(const QString& dir) {
-    QStringList found;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-      found.append(QDir(dir).relativeFilePath(it.next()));
-    found.sort();
-    return found;
+  // An install program in a folder of its own, `name`, whose archive holds
+  // `entries`, with an empty folder "target" beside it to install into.
+  QString InstallProgramOf(const QString& name, const QList<TFixtureEntry>& entries) {
+    const QString dir = temp.filePath(name);
+    QDir().mkpath(dir + "/target");
+    WriteArchive(dir + "/a.zip", entries);
+    WriteJoined(dir + "/QuillsweepInstall.exe", Contents(QS_STUB), dir + "/a.zip");
+    QFile::remove(dir + "/a.zip");
+    return dir + "/QuillsweepInstall.exe";
   }
 
 private Q_SLOTS:
@@ -327,13 +330,67 @@ private Q_SLOTS:
     QCOMPARE(QFileInfo(chosen).isDir(), true);
   }
 
+  // The directory dialog, driven by keys, opens at the proposed folder (in
+  // its nearest existing parent with the rest typed in when it is not made
+  // yet), and Return takes a new directory typed in, made with its parents.
+  void directoryDialog_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("opensIn");
+    QTest::addColumn<QString>("typedIn");
+    QTest::newRow("proposed folder exists") << temp.filePath("dialog/exists") << temp.filePath("dialog/exists") << "";
+    QTest::newRow("proposed folder not made yet") << temp.filePath("dialog/later/Quillsweep") << temp.filePath("dialog")
+                                                  << "later/Quillsweep";
+  }
+  void directoryDialog() {
+    QFETCH(QString, proposed);
+    QFETCH(QString, opensIn);
+    QFETCH(QString, typedIn);
+    QVERIFY(QDir().mkpath(temp.filePath("dialog/exists")));
+    const QString typed = temp.filePath("dialog/") + QTest::currentDataTag() + "/Chosen Place/deep";
+    TInstaller installer(installProgram);
+    Start(installer);
+    installer.form.UpdateProgDirLabel(proposed);
+    QString openedIn, typedAtFirst;
+    bool chooseEnabledAtFirst = false, chooseEnabled = false;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            reports.append(box->text());
+            box->accept();
+            return;
+          }
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+          QVERIFY(dialog && edit);
+          QPushButton* choose = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+          openedIn = dialog->directory().absolutePath();
+          typedAtFirst = edit->text();
+          chooseEnabledAtFirst = choose->isEnabled();
+          QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(edit, typed);
+          chooseEnabled = choose->isEnabled();
+          QTest::keyClick(edit, Qt::Key_Return);
+          if (modal->isVisible())  // left open: let the test fail, not hang
+            dialog->reject();
+        },
+        [&] { installer.form.ProgDirLabelClick(); });
+    QCOMPARE(openedIn, opensIn);
+    QCOMPARE(typedAtFirst, typedIn);
+    QVERIFY(chooseEnabledAtFirst);
+    QVERIFY(chooseEnabled);
+    QCOMPARE(reports, QStringList());
+    QCOMPARE(installer.form.ProgDirLabel->text(), typed);
+    QVERIFY(QFileInfo(typed).isDir());
+  }
+
   // The form is as wide as the directory needs, from 250 pixels up to the
-  // screen width less 32, with its controls centred.
+  // screen width less 32, with its controls centred. A directory wider than
+  // that shows both its ends with the middle elided, and whole in the hint.
   void width_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<bool>("wide");
     QTest::newRow("short: 250 pixels") << "/q" << false;
-    QTest::newRow("long: screen width less 32") << "/" + QString(400, 'w') << true;
+    QTest::newRow("long: screen width less 32") << "/start" + QString(400, 'w') + "/end" << true;
   }
   void width() {
     QFETCH(QString, directory);
@@ -342,24 +399,33 @@ private Q_SLOTS:
     Start(installer);
     installer.form.UpdateProgDirLabel(directory);
     QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
-    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1})
+    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1,
+                             static_cast<QWidget*>(installer.form.ProgDirLabel)})
       QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
+    const TElidedLabel* label = installer.form.ProgDirLabel;
+    QCOMPARE(label->text(), directory);
+    QVERIFY(label->x() >= 0 && label->geometry().right() < installer.form.width());
+    const QString shown = label->ShownText();
+    const QString hint = "Click here to select a different installation directory";
+    if (!wide) {
+      QCOMPARE(shown, directory);
+      QCOMPARE(label->toolTip(), hint);
+      return;
+    }
+    QVERIFY2(shown.startsWith("/startw") && shown.endsWith("w/end") && shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    QVERIFY2(label->toolTip().contains(directory.toHtmlEscaped()) && label->toolTip().contains(hint),
+             qPrintable(label->toolTip()));
   }
 
-  // A hostile archive is refused in the System Error window; nothing lands
-  // outside the chosen directory, the form stays open and Install may be
-  // pressed again.
+  // A hostile archive is refused in the System Error window and the log;
+  // nothing lands outside the chosen directory, the form stays open and
+  // Install may be pressed again.
   void hostileArchiveIsRefused() {
-    const QString dir = temp.filePath("hostile");
-    QVERIFY(QDir().mkpath(dir + "/target"));
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(dir + "/a.zip").constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    for (const char* name : {"./Quillsweep.exe", "../evil"})
-      zip_file_add(archive, name, zip_source_buffer(archive, "data", 4, 0), 0);
-    QCOMPARE(zip_close(archive), 0);
-    SetContents(dir + "/QuillsweepInstall.exe", JoinStubAndArchive(Contents(QS_STUB), Contents(dir + "/a.zip")));
-    QFile::remove(dir + "/a.zip");
-    TInstaller installer(dir + "/QuillsweepInstall.exe");
+    const QString program = InstallProgramOf("hostile", {{"./Quillsweep.exe", "data"}, {"../evil", "data"}});
+    const QString dir = QFileInfo(program).path();
+    TInstaller installer(program);
     Start(installer);
     QVERIFY(installer.form.selfExtracting);
     installer.form.ChooseDirectory(dir + "/target");
@@ -372,11 +438,95 @@ private Q_SLOTS:
     QVERIFY(installer.form.isVisible());
     QCOMPARE(installer.form.installLog.filter("Installing to : ").size(), 2);
     QCOMPARE(Tree(dir), QStringList({"QuillsweepInstall.exe", "target"}));
-    installer.progress.close();
     installer.form.close();
-    QCOMPARE(Contents(dir + "/InstallLog.txt"), "PrevPath=''\r\nSelfExtracting=1\r\nInstalling to : " +
-                                                     (dir + "/target").toUtf8() + "\r\nInstalling to : " +
-                                                     (dir + "/target").toUtf8() + "\r\n");
+    const QStringList log = QString::fromUtf8(Contents(dir + "/InstallLog.txt")).split("\r\n");
+    QCOMPARE(log.filter("Installing to : " + dir + "/target").size(), 2);
+    QCOMPARE(log.filter("Installation Failed").size(), 2);
+    QVERIFY(log.filter("Installation Complete").isEmpty());
+  }
+
+  // Shortcuts and "complete" come only after a program that runs: an
+  // install program without one fails in the System Error window and the
+  // log, asks nothing and makes no shortcuts. A program from a ZIP written on
+  // Windows, which stores no mode, is made executable.
+  void installedProgramIsChecked_data() {
+    QTest::addColumn<QList<TFixtureEntry>>("entries");
+    QTest::addColumn<QString>("failure");
+    const QString none = "holds no Quillsweep.exe";
+    QTest::newRow("empty archive") << QList<TFixtureEntry>{} << none;
+    QTest::newRow("only a read-me") << QList<TFixtureEntry>{{"./ReadMe.txt", "read me"}} << none;
+    QTest::newRow("a directory named like the program")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe/", {}, S_IFDIR | 0755}} << none;
+    QTest::newRow("program stored without execute bits")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe", FakeProgram(), S_IFREG | 0644}}
+        << "Quillsweep.exe is not an executable file";
+    QTest::newRow("written on Windows: made executable")
+        << QList<TFixtureEntry>{{"./Quillsweep.exe", FakeProgram(), 0}} << "";
+  }
+  void installedProgramIsChecked() {
+    QFETCH(QList<TFixtureEntry>, entries);
+    QFETCH(QString, failure);
+    const QString program = InstallProgramOf(QString("checked/") + QTest::currentDataTag(), entries);
+    const QString target = QFileInfo(program).path() + "/target";
+    TInstaller installer(program);
+    Start(installer);
+    installer.form.ChooseDirectory(target);
+    QStringList asked;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (modal == &installer.shortcuts) {
+            asked.append("Create Shortcuts");
+            installer.shortcuts.CancelButton->click();
+          } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked.append(box->text());
+            box->button(QMessageBox::No)->click();
+          }
+        },
+        [&] { installer.form.InstallButton->click(); });
+    const QString exe = target + "/Quillsweep.exe";
+    if (failure.isEmpty()) {
+      QCOMPARE(reports, QStringList());
+      QCOMPARE(asked, QStringList({"Create Shortcuts", "Installation complete. Do you want to start Quillsweep now?"}));
+      QCOMPARE(FileMode(exe), mode_t(S_IFREG | 0755));
+      QCOMPARE(installer.form.installLog.last(), QString("Installation Complete"));
+      return;
+    }
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].startsWith("TMainForm.InstallButtonClick\r\n"), qPrintable(reports[0]));
+    QVERIFY2(reports[0].contains("Quillsweep was not installed: ") && reports[0].contains(failure),
+             qPrintable(reports[0]));
+    QVERIFY(installer.form.isVisible());
+    if (failure.startsWith("holds no"))
+      QCOMPARE(Tree(target), QStringList());  // the check comes before anything is extracted
+    installer.form.close();
+    const QString log = QString::fromUtf8(Contents(QFileInfo(program).path() + "/InstallLog.txt"));
+    QVERIFY2(log.contains("\r\nInstallation Failed\r\n") && log.contains(failure) &&
+                 !log.contains("Installation Complete"),
+             qPrintable(log));
+  }
+
+  // A log that cannot be saved is shown in a box the user answers before the
+  // installer ends, not only in a file the user never sees. A folder in its
+  // place stands in for a read-only folder, which does not stop root.
+  void unsavedLogIsShown() {
+    const QString program = InstallProgramOf("unsaved log", {{"./Quillsweep.exe", FakeProgram(), S_IFREG | 0755}});
+    QVERIFY(QDir().mkpath(QFileInfo(program).path() + "/InstallLog.txt"));
+    TInstaller installer(program);
+    Start(installer);
+    QStringList shown;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.append(box->text());
+            box->accept();
+          }
+        },
+        [&] { installer.form.close(); });
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith("TMainForm.FormClose\n") &&
+                 shown[0].contains("Unable to write to " + QFileInfo(program).path() + "/InstallLog.txt"),
+             qPrintable(shown[0]));
   }
 
   void stubAloneIsDisabled() {

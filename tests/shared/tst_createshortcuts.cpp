@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,10 +55,17 @@ private Q_SLOTS:
   }
   void cleanup() { delete dialog; }
 
-  void startsCheckedAndFixedSize() {
+  // Wide enough for window managers to show the caption whole beside an
+  // icon and three title buttons (at 176 pixels it read "Crea…cuts"), with
+  // the controls in the middle.
+  void startsCheckedAndFitsItsCaption() {
     QVERIFY(dialog->CreateDesktopShortcutCheckBox->isChecked());
     QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
-    QCOMPARE(dialog->size(), QSize(176, 97));
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    QVERIFY(dialog->width() >= QFontMetrics(title).horizontalAdvance(dialog->windowTitle()) + 90);
+    QCOMPARE(dialog->height(), 97);
+    QVERIFY(qAbs(dialog->OKButton->x() - (dialog->width() - dialog->CancelButton->geometry().right() - 1)) <= 1);
   }
 
   // Desktop first, then the menu folder, made with its parents.
@@ -91,14 +99,34 @@ private Q_SLOTS:
     QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
   }
 
-  // The failure reaches the default error display after the dialog closed
-  // with OK; the menu entry after it is not made.
-  void missingDesktopIsReported() {
+  // A new user on a minimal system has no desktop folder yet: it is made,
+  // as xdg-user-dirs would, with its parents.
+  void missingDesktopIsMade() {
     QVERIFY(QDir(home->filePath("Desktop")).removeRecursively());
     QCOMPARE(Run("/q/Quillsweep.exe", true, true, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QCOMPARE(errorShown, QString());
+    QCOMPARE(Contents(Desktop()), DesktopEntryText("/q/Quillsweep.exe").toUtf8());
+    QCOMPARE(Contents(Menu()), DesktopEntryText("/q/Quillsweep.exe").toUtf8());
+  }
+
+  // A folder that cannot be made costs only its own entry: the other one is
+  // still written, and the failure reaches the default error display after
+  // the dialog closed with OK.
+  void oneFailureKeepsTheOtherEntry_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("desktop") << "Desktop";
+    QTest::newRow("menu") << ".local/share/applications";
+  }
+  void oneFailureKeepsTheOtherEntry() {
+    QFETCH(QString, blocked);
+    QVERIFY(QDir(home->filePath("Desktop")).removeRecursively());
+    QVERIFY(QDir().mkpath(QFileInfo(home->filePath(blocked)).path()));
+    SetContents(home->filePath(blocked), "a file in the way");
+    QCOMPARE(Run("/q/Quillsweep.exe", true, true, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
     QVERIFY2(errorShown.startsWith("CreateShortcutsDialog.OKButtonClick"), qPrintable(errorShown));
-    QVERIFY2(errorShown.contains("the folder does not exist"), qPrintable(errorShown));
-    QVERIFY(!QFile::exists(Menu()));
+    QVERIFY2(errorShown.contains("Unable to create directory " + home->filePath(blocked)), qPrintable(errorShown));
+    QCOMPARE(QFile::exists(Desktop()), blocked != "Desktop");
+    QCOMPARE(QFile::exists(Menu()), blocked == "Desktop");
   }
 };
 
