@@ -65,27 +65,28 @@ void InsertHelpFiles(const QString& programPath, const QString& dir, const QStri
 
 QStringList UpdateHelpFiles(const QString& programPath, const QString& dir) {
   return Guard(ContextName("UpdateHelpFiles"), Mode::Propagate, [&] {
-    const QList<TDirectoryEntry> entries = ArchiveDirectory(ReadWholeFile(programPath));
-    for (const TDirectoryEntry& entry : entries)
+    TZipReader reader(programPath);
+    const QList<TDatedEntry> entries = reader.Entries();
+    for (const TDatedEntry& entry : entries)
       if (!IsBareName(entry.name))
         RaiseMessage(QStringLiteral("Refused to extract \"") + entry.name +
                      QStringLiteral("\": only bare file names are extracted into the program's directory"));
-    QStringList due;
-    QList<qint32> dueTimes;
-    for (const TDirectoryEntry& entry : entries) {
+    QList<TDatedEntry> due;
+    QStringList dueNames;
+    for (const TDatedEntry& entry : entries) {
       const QString file = QDir(dir).filePath(entry.name);
-      if (!QFileInfo::exists(file) || entry.dosDateTime > FileDosDateTime(file)) {
-        due.append(entry.name);
-        dueTimes.append(entry.dosDateTime);
+      if (!QFileInfo::exists(file) || CompareFileTime(file, entry.time) < 0) {
+        due.append(entry);
+        dueNames.append(entry.name);
       }
     }
     if (!due.isEmpty())
-      TZipReader(programPath).ExtractNamed(due, dir);
+      reader.ExtractNamed(dueNames, dir);
     // An extracted page keeps the archive's time, so that a rebuild leaves
     // unchanged pages alone and only a page edited later counts as newer.
-    for (qsizetype i = 0; i < due.size(); ++i)
-      SetFileDosDateTime(QDir(dir).filePath(due[i]), dueTimes[i]);
-    return due;
+    for (const TDatedEntry& entry : due)
+      SetFileEntryTime(QDir(dir).filePath(entry.name), entry.time);
+    return dueNames;
   });
 }
 

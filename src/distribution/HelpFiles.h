@@ -27,7 +27,8 @@ bool HasHelpArchive(const QString& programPath);
 void InsertHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
 
 // Extracts into `dir` each entry of the program file's archive that is
-// missing there or whose MS-DOS date and time is later than the file's;
+// missing there or newer than the file there (by UTC time where the entry
+// has it, else by MS-DOS date and time), giving the file the entry's time;
 // returns the names extracted. Every name is checked before anything is
 // written: an entry whose name is not a bare file name is refused.
 QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 // The archive of help pages appended to a program file, extracted into its
 // directory and rebuilt, and the script that swaps a rebuilt program in.
@@ -18,6 +21,8 @@ class TestHelpFiles : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir;
+  const bool zoneWasSet = qEnvironmentVariableIsSet("TZ");
+  const QByteArray savedZone = qgetenv("TZ");
   QString Path(const QString& name) const { return dir->filePath(name); }
 
   static void SetTime(const QString& path, const QDateTime& time) {
@@ -47,11 +52,43 @@ class TestHelpFiles : public QObject {
     return Path("Quillsweep.exe");
   }
 
+  // The zone a test runs in, as the C library and Qt read it.
+  static void SetZone(const QByteArray& zone) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+
+  // The program's archive as an older build wrote it: no entry carries an
+  // extended timestamp.
+  void DropExtendedTimes(const QString& program) {
+    const TProgramAndArchive parts = SplitProgramAndArchive(Contents(program));
+    SetContents(Path("plain.zip"), parts.archive);
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(Path("plain.zip")).constData(), 0, &code);
+    QVERIFY(archive);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+      zip_file_extra_field_delete_by_id(archive, zip_uint64_t(i), 0x5455, ZIP_EXTRA_FIELD_ALL,
+                                        ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
+    QCOMPARE(zip_close(archive), 0);
+    SetContents(program, JoinStubAndArchive(parts.program, Contents(Path("plain.zip"))));
+  }
+
+  static qint64 Seconds(const QString& path) { return QFileInfo(path).lastModified().toSecsSinceEpoch(); }
+
 private Q_SLOTS:
   void init() { dir = std::make_unique<QTemporaryDir>(); }
+  void cleanup() {
+    if (zoneWasSet)
+      SetZone(savedZone);
+    else {
+      qunsetenv("TZ");
+      tzset();
+    }
+  }
 
   // The stub first, then the pages, then the pictures; the program image is
-  // kept in front, and independent readers see the same archive.
+  // kept in front, and independent readers see the same archive, each entry
+  // with its file's UTC time.
   void builtArchiveOrderAndImage() {
     const QString program = MakeProgram();
     QCOMPARE(Names(program), QStringList({"Kettlewain.exe", "Help.htm", "Wrap.htm", "Panel.gif"}));
@@ -60,20 +97,44 @@ private Q_SLOTS:
     unzip.start("unzip", {"-tq", program});
     QVERIFY(unzip.waitForFinished());
     QVERIFY2(unzip.exitCode() == 0, unzip.readAll().constData());
+    unzip.start("unzip", {"-Z", "-v", program, "Help.htm"});
+    QVERIFY(unzip.waitForFinished());
+    const QString listing = QString::fromUtf8(unzip.readAll());
+    const QDateTime pageTime = QFileInfo(Path("source/Help.htm")).lastModified().toUTC();
+    QVERIFY2(listing.contains("(UT extra field modtime): " + QLocale::c().toString(pageTime, "yyyy MMM d hh:mm:ss") +
+                              " UTC"),
+             qPrintable(listing));
     QVERIFY(QFileInfo(Path("source/Temp.zip")).isFile());  // kept, as documented
   }
 
+  // Ten hours east and ten hours west of Greenwich: a page built in one and
+  // edited in the other is twenty hours off by its local MS-DOS time.
   void updateDateRules_data() {
     QTest::addColumn<int>("diskAgeSeconds");  // age of the file on disk against the entry; 0: missing
+    QTest::addColumn<QByteArray>("buildZone");
+    QTest::addColumn<QByteArray>("userZone");
+    QTest::addColumn<bool>("extendedTimes");  // whether the archive carries UTC times
     QTest::addColumn<bool>("extracted");
-    QTest::newRow("missing comes back") << 0 << true;
-    QTest::newRow("older on disk is replaced") << 3600 << true;
-    QTest::newRow("newer on disk is kept") << -3600 << false;
+    const QByteArray east("EAST-10"), west("WEST10");
+    QTest::newRow("missing comes back") << 0 << east << east << true << true;
+    QTest::newRow("older on disk is replaced") << 3600 << east << east << true << true;
+    QTest::newRow("newer on disk is kept") << -3600 << east << east << true << false;
+    QTest::newRow("newer on disk is kept west of the build") << -3600 << east << west << true << false;
+    QTest::newRow("older on disk is replaced east of the build") << 3600 << west << east << true << true;
+    QTest::newRow("older on disk is replaced, archive without UTC times") << 3600 << east << east << false << true;
+    QTest::newRow("newer on disk is kept, archive without UTC times") << -3600 << east << east << false << false;
   }
   void updateDateRules() {
     QFETCH(int, diskAgeSeconds);
+    QFETCH(QByteArray, buildZone);
+    QFETCH(QByteArray, userZone);
+    QFETCH(bool, extendedTimes);
     QFETCH(bool, extracted);
+    SetZone(buildZone);
     const QString program = MakeProgram();
+    if (!extendedTimes)
+      DropExtendedTimes(program);
+    SetZone(userZone);
     const QString home = Path("home");
     QDir().mkpath(home);
     const QDateTime entryTime = QFileInfo(Path("source/Help.htm")).lastModified();
@@ -87,7 +148,10 @@ private Q_SLOTS:
     // The rest was missing, so it is all there now, stub included.
     QCOMPARE(Contents(home + "/Kettlewain.exe"), FakeProgram(5000));
     // Extracted files carry the entry's time: the next start has nothing to do.
-    QCOMPARE(FileDosDateTime(home + "/Kettlewain.exe"), ArchiveDirectory(Contents(program))[0].dosDateTime);
+    if (extendedTimes)
+      QCOMPARE(Seconds(home + "/Kettlewain.exe"), Seconds(Path("source/Kettlewain.exe")));
+    else
+      QCOMPARE(FileDosDateTime(home + "/Kettlewain.exe"), ArchiveDirectory(Contents(program))[0].dosDateTime);
     QCOMPARE(UpdateHelpFiles(program, home), QStringList());
   }
 
@@ -103,10 +167,13 @@ private Q_SLOTS:
   }
 
   // A new page goes after the earlier entries, an edited page is replaced,
-  // the stub and the program image stay, and the copy is still executable.
+  // the stub and the program image stay, and the copy is still executable;
+  // the pages were built in another time zone than the rebuild's.
   void rebuildAppendsAndFreshens() {
+    SetZone("EAST-10");
     const QString program = MakeProgram();
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    SetZone("WEST10");
     const QString home = Path("home");
     QDir().mkpath(home);
     UpdateHelpFiles(program, home);

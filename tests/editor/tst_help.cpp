@@ -74,7 +74,7 @@ private Q_SLOTS:
 
 #ifdef QS_EDITOR
   // Independent readers list the built program's archive in its order: the
-  // stub, the pages, the pictures.
+  // stub, the pages, the pictures, each entry with its UTC time.
   void builtProgramArchiveOrder() {
     QStringList expected{"Kettlewain.exe"};
     for (const char* mask : {"*.htm", "*.gif"})
@@ -83,6 +83,7 @@ private Q_SLOTS:
     python.start("python3", {"-c", "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                                    "assert z.testzip() is None; "
                                    "assert all(i.compress_type == zipfile.ZIP_DEFLATED for i in z.infolist()); "
+                                   "assert all(i.extra.startswith(b'UT\\x05\\x00\\x01') for i in z.infolist()); "
                                    "print('\\n'.join(z.namelist()))",
                              QS_EDITOR});
     QVERIFY(python.waitForFinished(30000));
