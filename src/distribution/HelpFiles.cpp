@@ -116,13 +116,17 @@ QString RenameAndRestartScript(const QString& dir, qint64 pid) {
   return Guard(ContextName("RenameAndRestartScript"), Mode::Propagate, [&] {
     const QString cleanDir = QDir::cleanPath(dir);
     const QStringList lines = {
+        QStringLiteral("#!/bin/sh"),
         QStringLiteral("echo \"This utility will rename Quillsweep.new to Quillsweep.exe\""),
         QStringLiteral("echo \"Make sure that Quillsweep has been closed before continuing.\""),
         // No console to press a key in: wait for the editor to end instead.
         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done").arg(pid),
         QStringLiteral("cd ") + DoubleQuoted(cleanDir) + QStringLiteral(" || exit 1"),
         // One rename replaces the old file, so no moment is without a program.
-        QStringLiteral("mv -f Quillsweep.new Quillsweep.exe || exit 1"),
+        // Should it fail, the old program starts again and says why, as the
+        // user has already seen the editor close.
+        QStringLiteral("why=$(mv -f Quillsweep.new Quillsweep.exe 2>&1) || exec ./Quillsweep.exe ") +
+            RenameFailedArgument + QStringLiteral(" \"$why\""),
         QStringLiteral("exec ./Quillsweep.exe")};
     return lines.join(u'\n') + u'\n';
   });
@@ -132,6 +136,9 @@ void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid) {
   Guard(ContextName("CreateAndRunRenameAndRestartScript"), Mode::Propagate, [&] {
     const QString script = QDir(dir).filePath(RenameAndRestartFileName);
     WriteFileAtomically(script, RenameAndRestartScript(dir, pid).toUtf8());
+    // Executable, so that the user can run it again by hand.
+    if (!QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner | QFile::ExeUser))
+      RaiseMessage(QStringLiteral("Unable to set the permissions of ") + script);
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, dir))
       RaiseMessage(QStringLiteral("Unable to start ") + script);
   });

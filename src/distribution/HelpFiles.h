@@ -13,6 +13,9 @@ inline const QString StubFileName = QStringLiteral("Kettlewain.exe");
 inline const QStringList HelpFileMasks = {QStringLiteral("*.htm"), QStringLiteral("*.gif")};
 inline const QString NewProgramFileName = QStringLiteral("Quillsweep.new");
 inline const QString RenameAndRestartFileName = QStringLiteral("RenameAndRestart.sh");
+// The first argument the script starts the old program with when it cannot
+// rename the new one into place; the second is the reason.
+inline const QString RenameFailedArgument = QStringLiteral("RENAMEFAILED");
 
 // Whether a command-line argument asks to rebuild the help archive ("UPDATEHTML",
 // in any case).
@@ -39,8 +42,10 @@ QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);
 void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
 
 // The script that waits until process `pid` has ended, then replaces the
-// program file in `dir` with the new one and starts it.
+// program file in `dir` with the new one and starts it; when the rename
+// fails it starts the old program with RenameFailedArgument and mv's message.
 QString RenameAndRestartScript(const QString& dir, qint64 pid);
 
-// Writes that script into `dir` and starts it detached with /bin/sh.
+// Writes that script into `dir`, executable, and starts it detached with
+// /bin/sh.
 void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid);

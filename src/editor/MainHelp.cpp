@@ -12,6 +12,11 @@
 
 void TMainWindow::CheckHTMLFiles() {
   Guard(ContextName("CheckHTMLFiles"), Mode::Propagate, [&] {
+    if (RenameFailure)
+      QMessageBox::warning(this, QStringLiteral("Quillsweep"),
+                           QStringLiteral("Quillsweep.new could not replace Quillsweep.exe, so this is still the "
+                                          "Quillsweep that ran before.") +
+                               (RenameFailure->isEmpty() ? QString() : QStringLiteral("\n\n") + *RenameFailure));
     if (HasHelpArchive(ProgramFile)) {
       if (UpdateHtmlRequested)
         InsertNewHelpFiles();

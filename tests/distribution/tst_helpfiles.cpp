@@ -1,5 +1,6 @@
 #include "HelpFiles.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "ZipArchive.h"
 #include "ZipFixtures.h"
 #include "ZipJoin.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 #include <ctime>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The archive of help pages appended to a program file, extracted into its
 // directory and rebuilt, and the script that swaps a rebuilt program in.
@@ -215,11 +219,12 @@ private Q_SLOTS:
   // The script's lines, with a directory that needs quoting.
   void scriptLines() {
     QCOMPARE(RenameAndRestartScript("/opt/my \"q\" $dir/", 4242).split('\n'),
-             QStringList({"echo \"This utility will rename Quillsweep.new to Quillsweep.exe\"",
+             QStringList({"#!/bin/sh", "echo \"This utility will rename Quillsweep.new to Quillsweep.exe\"",
                           "echo \"Make sure that Quillsweep has been closed before continuing.\"",
                           "while kill -0 4242 2>/dev/null; do sleep 1; done",
                           "cd \"/opt/my \\\"q\\\" \\$dir\" || exit 1",
-                          "mv -f Quillsweep.new Quillsweep.exe || exit 1", "exec ./Quillsweep.exe", ""}));
+                          "why=$(mv -f Quillsweep.new Quillsweep.exe 2>&1) || exec ./Quillsweep.exe RENAMEFAILED \"$why\"",
+                          "exec ./Quillsweep.exe", ""}));
   }
 
   // Run for real: it waits for the process, swaps the files, keeps the
@@ -241,6 +246,42 @@ private Q_SLOTS:
     QTRY_COMPARE(Contents(home + "/ran"), QByteArray("new\n"));
     QVERIFY(!QFileInfo::exists(home + "/Quillsweep.new"));
     QVERIFY(QFileInfo(home + "/Quillsweep.exe").isExecutable());
+    // The user may run it by hand as well.
+    QVERIFY(QFileInfo(home + "/RenameAndRestart.sh").isExecutable());
+  }
+
+  // A shared sticky folder (as /tmp is) where neither the folder nor the
+  // program file is the user's: the rename fails, so the script starts the
+  // old program, telling it why.
+  void scriptStartsOldProgramWhenRenameFails() {
+    if (geteuid() != 0)
+      QSKIP("only root can make a folder and a file of another user's");
+    QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther));
+    const QString shared = Path("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    SetContents(shared + "/Quillsweep.exe", "#!/bin/sh\necho \"old $*\" > ran\n");
+    QVERIFY(QFile::setPermissions(shared + "/Quillsweep.exe", QFile::ReadOwner | QFile::WriteOwner |
+                                                                  QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QDir().mkdir(Path("own"));
+    const QStringList seen = AsUnprivilegedUser(Path("own"), [&] {
+      QFile rebuilt(shared + "/Quillsweep.new");
+      if (!rebuilt.open(QIODevice::WriteOnly) || rebuilt.write("#!/bin/sh\necho new > ran\n") < 0)
+        return QStringList{"cannot write Quillsweep.new"};
+      rebuilt.close();
+      rebuilt.setPermissions(rebuilt.permissions() | QFile::ExeOwner);
+      // This process plays the editor, which ends once the script runs.
+      CreateAndRunRenameAndRestartScript(shared, getpid());
+      return QStringList();
+    });
+    QCOMPARE(seen, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(shared + "/ran").size() > 0, 5000);
+    QTRY_VERIFY(Contents(shared + "/ran").endsWith('\n'));
+    // mv's own message, in the user's language, naming the files.
+    const QByteArray ran = Contents(shared + "/ran");
+    QVERIFY2(ran.startsWith("old RENAMEFAILED mv: ") && ran.contains("Quillsweep.new"), ran.constData());
+    QVERIFY(QFileInfo::exists(shared + "/Quillsweep.new"));
   }
 };
 
