@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("HelpFiles.", name); }
@@ -109,6 +113,34 @@ void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QS
     writer.Save();
     WriteFileAtomically(outPath, JoinStubAndArchive(parts.program, ReadWholeFile(archiveFile.fileName())));
     QFile::setPermissions(outPath, QFile::permissions(programPath) | QFile::ReadOwner | QFile::WriteOwner);
+  });
+}
+
+QString SelfReplacementRefusal(const QString& programPath, const QString& homeDir) {
+  return Guard(ContextName("SelfReplacementRefusal"), Mode::Propagate, [&] {
+    const QString programDir = QFileInfo(programPath).absolutePath();
+    if (QDir(programDir) != QDir(homeDir))
+      return QStringLiteral("An installed copy of Quillsweep cannot replace itself: this one is in %1 and keeps its "
+                            "files in %2.\n\nPut edited help pages and pictures in %2: Help shows them from there, "
+                            "and Quillsweep keeps each one as long as it is newer than its own copy. To build a "
+                            "program file that carries them, copy Quillsweep.exe into a folder of your own, put the "
+                            "pages beside it and start it there with UPDATEHTML.")
+          .arg(programDir, homeDir);
+    // The kernel's rules for a rename, root's exemption included.
+    const QByteArray dir = QFile::encodeName(programDir);
+    const uid_t user = geteuid();
+    struct stat folder {}, program {};
+    QString why;
+    if (faccessat(AT_FDCWD, dir.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+      why = QStringLiteral("you may not write to that folder");
+    else if (user != 0 && ::stat(dir.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+             folder.st_uid != user &&
+             !(::stat(QFile::encodeName(programPath).constData(), &program) == 0 && program.st_uid == user))
+      why = QStringLiteral("the folder is sticky, and neither it nor Quillsweep.exe is yours");
+    if (why.isEmpty())
+      return why;
+    return QStringLiteral("Quillsweep.exe cannot be replaced in %1: %2. Quillsweep.new has not been made.")
+        .arg(programDir, why);
   });
 }
 

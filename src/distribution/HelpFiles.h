@@ -41,6 +41,14 @@ QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);
 // and stored ones whose file's time differs are replaced.
 void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
 
+// Why the program file cannot be swapped for a rebuilt one, as the message
+// to show, or an empty string when it can. The script renames the new file
+// over it in the program's folder, so that folder must be where the program
+// keeps its files (`homeDir`: an installed copy keeps them elsewhere), the
+// user must be able to write to it, and, when it is sticky, the folder or the
+// program file must be the user's.
+QString SelfReplacementRefusal(const QString& programPath, const QString& homeDir);
+
 // The script that waits until process `pid` has ended, then replaces the
 // program file in `dir` with the new one and starts it; when the rename
 // fails it starts the old program with RenameFailedArgument and mv's message.

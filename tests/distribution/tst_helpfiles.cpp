@@ -16,6 +16,7 @@
 
 #include <ctime>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,6 +249,60 @@ private Q_SLOTS:
     QVERIFY(QFileInfo(home + "/Quillsweep.exe").isExecutable());
     // The user may run it by hand as well.
     QVERIFY(QFileInfo(home + "/RenameAndRestart.sh").isExecutable());
+  }
+
+  // Whether the script will be able to rename Quillsweep.new over the
+  // program file, asked before the editor builds it and closes. "User" is the
+  // one the check runs as: "nobody" when the test runs as root.
+  void replacementRefusal_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderIsUsers");
+    QTest::addColumn<bool>("programIsUsers");
+    QTest::addColumn<bool>("keepsFilesBeside");  // a portable copy; else an installed one
+    QTest::addColumn<QString>("refusal");  // %1 the program's folder, %2 where it keeps its files
+    const QString sticky = "Quillsweep.exe cannot be replaced in %1: the folder is sticky, and neither it nor "
+                           "Quillsweep.exe is yours. Quillsweep.new has not been made.";
+    QTest::newRow("own folder") << 0755 << true << true << true << QString();
+    QTest::newRow("folder not writable")
+        << 0555 << true << true << true
+        << "Quillsweep.exe cannot be replaced in %1: you may not write to that folder. Quillsweep.new has not been "
+           "made.";
+    QTest::newRow("sticky, neither is the user's") << 01777 << false << false << true << sticky;
+    QTest::newRow("sticky, the program file is the user's") << 01777 << false << true << true << QString();
+    QTest::newRow("sticky, the folder is the user's") << 01777 << true << false << true << QString();
+    QTest::newRow("installed")
+        << 0755 << true << true << false
+        << "An installed copy of Quillsweep cannot replace itself: this one is in %1 and keeps its files in %2.\n\n"
+           "Put edited help pages and pictures in %2: Help shows them from there, and Quillsweep keeps each one as "
+           "long as it is newer than its own copy. To build a program file that carries them, copy Quillsweep.exe "
+           "into a folder of your own, put the pages beside it and start it there with UPDATEHTML.";
+  }
+  void replacementRefusal() {
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderIsUsers);
+    QFETCH(bool, programIsUsers);
+    QFETCH(bool, keepsFilesBeside);
+    QFETCH(QString, refusal);
+    const bool root = geteuid() == 0;
+    if (!root && !(folderIsUsers && programIsUsers))
+      QSKIP("only root can make a folder or a file of another user's");
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t user = root ? (nobody ? nobody->pw_uid : 65534) : geteuid();
+    QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther));
+    const QString bin = Path("bin"), data = Path("data");
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+    SetContents(bin + "/Quillsweep.exe", FakeProgram(100));
+    if (root) {
+      QCOMPARE(chown(QFile::encodeName(bin).constData(), folderIsUsers ? user : 0, 0), 0);
+      QCOMPARE(chown(QFile::encodeName(bin + "/Quillsweep.exe").constData(), programIsUsers ? user : 0, 0), 0);
+    }
+    QCOMPARE(chmod(QFile::encodeName(bin).constData(), mode_t(folderMode)), 0);
+    const QString home = keepsFilesBeside ? bin : data;
+    const QStringList seen =
+        AsUnprivilegedUser(data, [&] { return QStringList{SelfReplacementRefusal(bin + "/Quillsweep.exe", home)}; });
+    QCOMPARE(seen, QStringList{refusal.replace("%1", bin).replace("%2", home)});
+    QCOMPARE(chmod(QFile::encodeName(bin).constData(), 0755), 0);  // for the clean-up
   }
 
   // A shared sticky folder (as /tmp is) where neither the folder nor the

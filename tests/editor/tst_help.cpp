@@ -116,6 +116,23 @@ private Q_SLOTS:
     QVERIFY(reports.isEmpty());
   }
 
+  // UPDATEHTML on a copy that keeps its files in another folder than its
+  // own (an installed one) says it cannot replace itself and where edited
+  // pages go, then starts as usual: nothing is built, nothing restarts.
+  void updateHtmlOnInstalledCopyIsRefused() {
+    TMainWindow window;
+    window.ProgramFile = MakeProgram(Path("bin"));
+    window.UpdateHtmlRequested = true;
+    const QStringList told = StartupMessages();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith("An installed copy of Quillsweep cannot replace itself: this one is in " +
+                                Path("bin") + " and keeps its files in " + home->path() + "."),
+             qPrintable(told[0]));
+    for (const char* made : {"Quillsweep.new", "bin/Quillsweep.new", "RenameAndRestart.sh", "bin/RenameAndRestart.sh"})
+      QVERIFY2(!QFileInfo::exists(Path(made)), made);
+    QVERIFY(reports.isEmpty());
+  }
+
 #ifdef QS_EDITOR
   // Independent readers list the built program's archive in its order: the
   // stub, the pages, the pictures, each entry with its UTC time.
