@@ -81,7 +81,8 @@ std::optional<qint64> ExtendedTime(const QFileInfo& file) {
   return seconds;
 }
 
-// Replaces the entry's extended timestamp, if it had one, with `utc`.
+// Gives the entry one extended timestamp holding `utc`, or none. A replaced
+// entry would keep the old one besides.
 bool SetExtendedTime(zip_t* archive, zip_uint64_t index, std::optional<qint64> utc) {
   const zip_flags_t both = ZIP_FL_LOCAL | ZIP_FL_CENTRAL;
   if (zip_file_extra_field_delete_by_id(archive, index, ExtendedTimestampId, ZIP_EXTRA_FIELD_ALL, both) != 0)
@@ -94,6 +95,7 @@ bool SetExtendedTime(zip_t* archive, zip_uint64_t index, std::optional<qint64> u
                                   both) == 0;
 }
 
+// The UTC time of the entry's central-directory record, if it has one.
 std::optional<qint64> StoredExtendedTime(zip_t* archive, zip_uint64_t index) {
   zip_uint16_t length = 0;
   const zip_uint8_t* field =

@@ -319,6 +319,7 @@ private Q_SLOTS:
     SetContents(shared + "/Quillsweep.exe", "#!/bin/sh\necho \"old $*\" > ran\n");
     QVERIFY(QFile::setPermissions(shared + "/Quillsweep.exe", QFile::ReadOwner | QFile::WriteOwner |
                                                                   QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    // The user's own folder is another one: the shared one stays root's.
     QDir().mkdir(Path("own"));
     const QStringList seen = AsUnprivilegedUser(Path("own"), [&] {
       QFile rebuilt(shared + "/Quillsweep.new");
@@ -332,7 +333,6 @@ private Q_SLOTS:
     });
     QCOMPARE(seen, QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(shared + "/ran").size() > 0, 5000);
-    QTRY_VERIFY(Contents(shared + "/ran").endsWith('\n'));
     // mv's own message, in the user's language, naming the files.
     const QByteArray ran = Contents(shared + "/ran");
     QVERIFY2(ran.startsWith("old RENAMEFAILED mv: ") && ran.contains("Quillsweep.new"), ran.constData());

@@ -73,7 +73,10 @@ private Q_SLOTS:
              QStringList{"Quillsweep.exe"});
     for (const char* name : {"Errors.txt", "Quillsweep.new", "RenameAndRestart.sh"})
       QVERIFY2(!QFileInfo::exists(home + "/" + name), name);
-    QCOMPARE(QString::fromLocal8Bit(editor.readAllStandardError()), QString());
+    // Only the offscreen platform's own notice, when a message box shows.
+    QString errors = QString::fromLocal8Bit(editor.readAllStandardError());
+    errors.remove("This plugin does not support propagateSizeHints()\n");
+    QCOMPARE(errors, QString());
   }
 };
 
