@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("HelpFiles.", name); }
@@ -65,27 +69,28 @@ void InsertHelpFiles(const QString& programPath, const QString& dir, const QStri
 
 QStringList UpdateHelpFiles(const QString& programPath, const QString& dir) {
   return Guard(ContextName("UpdateHelpFiles"), Mode::Propagate, [&] {
-    const QList<TDirectoryEntry> entries = ArchiveDirectory(ReadWholeFile(programPath));
-    for (const TDirectoryEntry& entry : entries)
+    TZipReader reader(programPath);
+    const QList<TDatedEntry> entries = reader.Entries();
+    for (const TDatedEntry& entry : entries)
       if (!IsBareName(entry.name))
         RaiseMessage(QStringLiteral("Refused to extract \"") + entry.name +
                      QStringLiteral("\": only bare file names are extracted into the program's directory"));
-    QStringList due;
-    QList<qint32> dueTimes;
-    for (const TDirectoryEntry& entry : entries) {
+    QList<TDatedEntry> due;
+    QStringList dueNames;
+    for (const TDatedEntry& entry : entries) {
       const QString file = QDir(dir).filePath(entry.name);
-      if (!QFileInfo::exists(file) || entry.dosDateTime > FileDosDateTime(file)) {
-        due.append(entry.name);
-        dueTimes.append(entry.dosDateTime);
+      if (!QFileInfo::exists(file) || CompareFileTime(file, entry.time) < 0) {
+        due.append(entry);
+        dueNames.append(entry.name);
       }
     }
     if (!due.isEmpty())
-      TZipReader(programPath).ExtractNamed(due, dir);
+      reader.ExtractNamed(dueNames, dir);
     // An extracted page keeps the archive's time, so that a rebuild leaves
     // unchanged pages alone and only a page edited later counts as newer.
-    for (qsizetype i = 0; i < due.size(); ++i)
-      SetFileDosDateTime(QDir(dir).filePath(due[i]), dueTimes[i]);
-    return due;
+    for (const TDatedEntry& entry : due)
+      SetFileEntryTime(QDir(dir).filePath(entry.name), entry.time);
+    return dueNames;
   });
 }
 
@@ -111,17 +116,49 @@ void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QS
   });
 }
 
+QString SelfReplacementRefusal(const QString& programPath, const QString& homeDir) {
+  return Guard(ContextName("SelfReplacementRefusal"), Mode::Propagate, [&] {
+    const QString programDir = QFileInfo(programPath).absolutePath();
+    if (QDir(programDir) != QDir(homeDir))
+      return QStringLiteral("An installed copy of Quillsweep cannot replace itself: this one is in %1 and keeps its "
+                            "files in %2.\n\nPut edited help pages and pictures in %2: Help shows them from there, "
+                            "and Quillsweep keeps each one as long as it is newer than its own copy. To build a "
+                            "program file that carries them, copy Quillsweep.exe into a folder of your own, put the "
+                            "pages beside it and start it there with UPDATEHTML.")
+          .arg(programDir, homeDir);
+    // The kernel's rules for a rename, root's exemption included.
+    const QByteArray dir = QFile::encodeName(programDir);
+    const uid_t user = geteuid();
+    struct stat folder {}, program {};
+    QString why;
+    if (faccessat(AT_FDCWD, dir.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+      why = QStringLiteral("you may not write to that folder");
+    else if (user != 0 && ::stat(dir.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+             folder.st_uid != user &&
+             !(::stat(QFile::encodeName(programPath).constData(), &program) == 0 && program.st_uid == user))
+      why = QStringLiteral("the folder is sticky, and neither it nor Quillsweep.exe is yours");
+    if (why.isEmpty())
+      return why;
+    return QStringLiteral("Quillsweep.exe cannot be replaced in %1: %2. Quillsweep.new has not been made.")
+        .arg(programDir, why);
+  });
+}
+
 QString RenameAndRestartScript(const QString& dir, qint64 pid) {
   return Guard(ContextName("RenameAndRestartScript"), Mode::Propagate, [&] {
     const QString cleanDir = QDir::cleanPath(dir);
     const QStringList lines = {
+        QStringLiteral("#!/bin/sh"),
         QStringLiteral("echo \"This utility will rename Quillsweep.new to Quillsweep.exe\""),
         QStringLiteral("echo \"Make sure that Quillsweep has been closed before continuing.\""),
         // No console to press a key in: wait for the editor to end instead.
         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done").arg(pid),
         QStringLiteral("cd ") + DoubleQuoted(cleanDir) + QStringLiteral(" || exit 1"),
         // One rename replaces the old file, so no moment is without a program.
-        QStringLiteral("mv -f Quillsweep.new Quillsweep.exe || exit 1"),
+        // Should it fail, the old program starts again and says why, as the
+        // user has already seen the editor close.
+        QStringLiteral("why=$(mv -f Quillsweep.new Quillsweep.exe 2>&1) || exec ./Quillsweep.exe ") +
+            RenameFailedArgument + QStringLiteral(" \"$why\""),
         QStringLiteral("exec ./Quillsweep.exe")};
     return lines.join(u'\n') + u'\n';
   });
@@ -131,6 +168,9 @@ void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid) {
   Guard(ContextName("CreateAndRunRenameAndRestartScript"), Mode::Propagate, [&] {
     const QString script = QDir(dir).filePath(RenameAndRestartFileName);
     WriteFileAtomically(script, RenameAndRestartScript(dir, pid).toUtf8());
+    // Executable, so that the user can run it again by hand.
+    if (!QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner | QFile::ExeUser))
+      RaiseMessage(QStringLiteral("Unable to set the permissions of ") + script);
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, dir))
       RaiseMessage(QStringLiteral("Unable to start ") + script);
   });

@@ -13,6 +13,9 @@ inline const QString StubFileName = QStringLiteral("Kettlewain.exe");
 inline const QStringList HelpFileMasks = {QStringLiteral("*.htm"), QStringLiteral("*.gif")};
 inline const QString NewProgramFileName = QStringLiteral("Quillsweep.new");
 inline const QString RenameAndRestartFileName = QStringLiteral("RenameAndRestart.sh");
+// The first argument the script starts the old program with when it cannot
+// rename the new one into place; the second is the reason.
+inline const QString RenameFailedArgument = QStringLiteral("RENAMEFAILED");
 
 // Whether a command-line argument asks to rebuild the help archive ("UPDATEHTML",
 // in any case).
@@ -27,7 +30,8 @@ bool HasHelpArchive(const QString& programPath);
 void InsertHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
 
 // Extracts into `dir` each entry of the program file's archive that is
-// missing there or whose MS-DOS date and time is later than the file's;
+// missing there or newer than the file there (by UTC time where the entry
+// has it, else by MS-DOS date and time), giving the file the entry's time;
 // returns the names extracted. Every name is checked before anything is
 // written: an entry whose name is not a bare file name is refused.
 QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);
@@ -37,9 +41,19 @@ QStringList UpdateHelpFiles(const QString& programPath, const QString& dir);
 // and stored ones whose file's time differs are replaced.
 void InsertNewHelpFiles(const QString& programPath, const QString& dir, const QString& outPath);
 
+// Why the program file cannot be swapped for a rebuilt one, as the message
+// to show, or an empty string when it can. The script renames the new file
+// over it in the program's folder, so that folder must be where the program
+// keeps its files (`homeDir`: an installed copy keeps them elsewhere), the
+// user must be able to write to it, and, when it is sticky, the folder or the
+// program file must be the user's.
+QString SelfReplacementRefusal(const QString& programPath, const QString& homeDir);
+
 // The script that waits until process `pid` has ended, then replaces the
-// program file in `dir` with the new one and starts it.
+// program file in `dir` with the new one and starts it; when the rename
+// fails it starts the old program with RenameFailedArgument and mv's message.
 QString RenameAndRestartScript(const QString& dir, qint64 pid);
 
-// Writes that script into `dir` and starts it detached with /bin/sh.
+// Writes that script into `dir`, executable, and starts it detached with
+// /bin/sh.
 void CreateAndRunRenameAndRestartScript(const QString& dir, qint64 pid);

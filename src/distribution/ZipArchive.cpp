@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <exception>
+#include <limits>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -66,6 +67,79 @@ QFile::Permissions PermissionsOf(mode_t mode) {
 
 int Percent(qint64 done, qint64 total) { return total > 0 ? int(done * 100 / total) : 100; }
 
+int Sign(qint64 difference) { return (difference > 0) - (difference < 0); }
+
+// Info-ZIP's extended timestamp: a flags byte whose bit 0 says that the
+// modification time follows, as signed 32-bit seconds since 1970 UTC.
+constexpr zip_uint16_t ExtendedTimestampId = 0x5455;
+
+// The file's time as the field holds it; none when it does not fit.
+std::optional<qint64> ExtendedTime(const QFileInfo& file) {
+  const qint64 seconds = file.lastModified().toSecsSinceEpoch();
+  if (seconds < std::numeric_limits<qint32>::min() || seconds > std::numeric_limits<qint32>::max())
+    return std::nullopt;
+  return seconds;
+}
+
+// Gives the entry one extended timestamp holding `utc`, or none. A replaced
+// entry would keep the old one besides.
+bool SetExtendedTime(zip_t* archive, zip_uint64_t index, std::optional<qint64> utc) {
+  const zip_flags_t both = ZIP_FL_LOCAL | ZIP_FL_CENTRAL;
+  if (zip_file_extra_field_delete_by_id(archive, index, ExtendedTimestampId, ZIP_EXTRA_FIELD_ALL, both) != 0)
+    return false;
+  if (!utc)
+    return true;
+  const quint32 v = quint32(qint32(*utc));
+  const zip_uint8_t field[5] = {1, zip_uint8_t(v), zip_uint8_t(v >> 8), zip_uint8_t(v >> 16), zip_uint8_t(v >> 24)};
+  return zip_file_extra_field_set(archive, index, ExtendedTimestampId, ZIP_EXTRA_FIELD_NEW, field, sizeof field,
+                                  both) == 0;
+}
+
+// The UTC time of the entry's central-directory record, if it has one.
+std::optional<qint64> StoredExtendedTime(zip_t* archive, zip_uint64_t index) {
+  zip_uint16_t length = 0;
+  const zip_uint8_t* field =
+      zip_file_extra_field_get_by_id(archive, index, ExtendedTimestampId, 0, &length, ZIP_FL_CENTRAL);
+  if (!field || length < 5 || !(field[0] & 1))
+    return std::nullopt;
+  return qint64(qint32(quint32(field[1]) | quint32(field[2]) << 8 | quint32(field[3]) << 16 |
+                       quint32(field[4]) << 24));
+}
+
+// The entries of the archive open from `path`: libzip reads the extended
+// timestamps, but gives MS-DOS times only converted, so those come from the
+// directory as stored.
+QList<TDatedEntry> DatedEntries(zip_t* archive, const QString& path) {
+  return Guard(ContextName("DatedEntries"), Mode::Propagate, [&] {
+    const QList<TDirectoryEntry> directory = ArchiveDirectory(ReadWholeFile(path));
+    if (directory.size() != zip_get_num_entries(archive, 0))
+      RaiseMessage(QStringLiteral("The archive ") + path + QStringLiteral(" is damaged: its directory changed"));
+    QList<TDatedEntry> entries;
+    for (qsizetype i = 0; i < directory.size(); ++i)
+      entries.append({directory[i].name,
+                      {directory[i].dosDateTime, StoredExtendedTime(archive, zip_uint64_t(i))}});
+    return entries;
+  });
+}
+
+QDateTime ModificationTime(const QString& path) {
+  return Guard(ContextName("ModificationTime"), Mode::Propagate, [&] {
+    const QFileInfo info(path);
+    if (!info.exists())
+      RaiseMessage(QStringLiteral("Cannot open file ") + path + QStringLiteral(": No such file"));
+    return info.lastModified();
+  });
+}
+
+void SetModificationTime(const QString& path, const QDateTime& time) {
+  Guard(ContextName("SetModificationTime"), Mode::Propagate, [&] {
+    QFile file(path);
+    if (!time.isValid() || !file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(time, QFileDevice::FileModificationTime))
+      RaiseMessage(QStringLiteral("Unable to set the time of ") + path);
+  });
+}
+
 }  // namespace
 
 struct TZipReader::TEntry {
@@ -80,11 +154,8 @@ struct TZipReader::TEntry {
 
 qint32 FileDosDateTime(const QString& path) {
   return Guard(ContextName("FileDosDateTime"), Mode::Propagate, [&] {
-    const QFileInfo info(path);
-    if (!info.exists())
-      RaiseMessage(QStringLiteral("Cannot open file ") + path + QStringLiteral(": No such file"));
     // MS-DOS times start in 1980 and count seconds in twos.
-    const QDateTime t = qMax(info.lastModified(), QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    const QDateTime t = qMax(ModificationTime(path), QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
     const QDate d = t.date();
     const QTime h = t.time();
     return qint32(quint32(d.year() - 1980) << 25 | quint32(d.month()) << 21 | quint32(d.day()) << 16 |
@@ -95,24 +166,37 @@ qint32 FileDosDateTime(const QString& path) {
 void SetFileDosDateTime(const QString& path, qint32 dosDateTime) {
   Guard(ContextName("SetFileDosDateTime"), Mode::Propagate, [&] {
     const quint32 v = quint32(dosDateTime);
-    const QDateTime time(QDate(int(v >> 25) + 1980, int(v >> 21 & 0xF), int(v >> 16 & 0x1F)),
-                         QTime(int(v >> 11 & 0x1F), int(v >> 5 & 0x3F), int(v & 0x1F) * 2));
-    QFile file(path);
-    if (!time.isValid() || !file.open(QIODevice::ReadWrite) ||
-        !file.setFileTime(time, QFileDevice::FileModificationTime))
-      RaiseMessage(QStringLiteral("Unable to set the time of ") + path);
+    SetModificationTime(path, QDateTime(QDate(int(v >> 25) + 1980, int(v >> 21 & 0xF), int(v >> 16 & 0x1F)),
+                                        QTime(int(v >> 11 & 0x1F), int(v >> 5 & 0x3F), int(v & 0x1F) * 2)));
+  });
+}
+
+int CompareFileTime(const QString& path, const TEntryTime& time) {
+  return Guard(ContextName("CompareFileTime"), Mode::Propagate, [&] {
+    if (time.utc)
+      return Sign(ModificationTime(path).toSecsSinceEpoch() - *time.utc);
+    return Sign(qint64(FileDosDateTime(path)) - time.dosDateTime);
+  });
+}
+
+void SetFileEntryTime(const QString& path, const TEntryTime& time) {
+  Guard(ContextName("SetFileEntryTime"), Mode::Propagate, [&] {
+    if (time.utc)
+      SetModificationTime(path, QDateTime::fromSecsSinceEpoch(*time.utc, Qt::UTC));
+    else
+      SetFileDosDateTime(path, time.dosDateTime);
   });
 }
 
 TZipWriter::TZipWriter(const QString& archivePath, bool startNew) : path_(archivePath) {
   Guard(TContextName("TZipWriter.", "Create"), Mode::Propagate, [&] {
-    if (!startNew)
-      for (const TDirectoryEntry& entry : ArchiveDirectory(ReadWholeFile(archivePath)))
-        storedTimes_.insert(entry.name, entry.dosDateTime);
     int code = 0;
     archive_ = zip_open(QFile::encodeName(archivePath).constData(), startNew ? ZIP_CREATE | ZIP_TRUNCATE : 0, &code);
     if (!archive_)
       RaiseMessage(QStringLiteral("Cannot write archive ") + archivePath + QStringLiteral(": ") + LibzipError(code));
+    if (!startNew)
+      for (const TDatedEntry& entry : DatedEntries(archive_, archivePath))
+        storedTimes_.insert(entry.name, entry.time);
   });
 }
 
@@ -134,7 +218,7 @@ void TZipWriter::PutFile(const QString& sourcePath, const QString& storedName, q
     struct stat st {};
     if (::stat(QFile::encodeName(sourcePath).constData(), &st) != 0)
       Fail(QStringLiteral("cannot read the attributes of ") + sourcePath);
-    const qint32 dosTime = FileDosDateTime(sourcePath);
+    const TEntryTime time{FileDosDateTime(sourcePath), ExtendedTime(source)};
     zip_source_t* data = zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1);
     if (!data)
       Fail(LibzipError(archive_));
@@ -148,12 +232,13 @@ void TZipWriter::PutFile(const QString& sourcePath, const QString& storedName, q
       Fail(LibzipError(archive_));
     }
     if (zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_dostime(archive_, zip_uint64_t(index), zip_uint16_t(quint32(dosTime) & 0xFFFF),
-                             zip_uint16_t(quint32(dosTime) >> 16), 0) != 0 ||
+        zip_file_set_dostime(archive_, zip_uint64_t(index), zip_uint16_t(quint32(time.dosDateTime) & 0xFFFF),
+                             zip_uint16_t(quint32(time.dosDateTime) >> 16), 0) != 0 ||
+        !SetExtendedTime(archive_, zip_uint64_t(index), time.utc) ||
         zip_file_set_external_attributes(archive_, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16) != 0)
       Fail(LibzipError(archive_));
-    storedTimes_.insert(storedName, dosTime);
+    storedTimes_.insert(storedName, time);
   });
 }
 
@@ -182,7 +267,7 @@ void TZipWriter::FreshenFiles(const QString& mask) {
     for (const QString& name : MatchingFiles(mask)) {
       const QString file = QDir(baseDirectory_).filePath(name);
       const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
-      if (index >= 0 && storedTimes_.value(name) != FileDosDateTime(file))
+      if (index >= 0 && CompareFileTime(file, storedTimes_.value(name)) != 0)
         PutFile(file, name, index);
     }
   });
@@ -255,6 +340,10 @@ QStringList TZipReader::Names() const {
       names.append(QString::fromUtf8(zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS)));
     return names;
   });
+}
+
+QList<TDatedEntry> TZipReader::Entries() const {
+  return Guard(TContextName("TZipReader.", "Entries"), Mode::Propagate, [&] { return DatedEntries(archive_, path_); });
 }
 
 QList<TZipReader::TEntry> TZipReader::CheckedEntries(qint64 maxEntrySize) const {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Progress from 0 to 100 of the named item or of the whole archive.
 using TZipProgress = std::function<void(const QString& name, int percent)>;
@@ -28,6 +29,28 @@ qint32 FileDosDateTime(const QString& path);
 // "Unable to set the time of <path>" when it cannot or the value is no date.
 void SetFileDosDateTime(const QString& path, qint32 dosDateTime);
 
+// When an entry's file was last modified: the MS-DOS date and time, local to
+// whoever wrote the entry, and, where the entry has an extended timestamp
+// (extra field "UT"), the same moment in seconds since 1970 UTC, which a
+// change of time zone leaves alone.
+struct TEntryTime {
+  qint32 dosDateTime = 0;
+  std::optional<qint64> utc;
+};
+// An entry's stored name and time.
+struct TDatedEntry {
+  QString name;
+  TEntryTime time;
+};
+
+// How the file's modification time compares with the entry's: by UTC
+// seconds where the entry has them, otherwise by MS-DOS date and time as a
+// signed number. Negative when the file is older, 0 when they are the same.
+int CompareFileTime(const QString& path, const TEntryTime& time);
+// Gives the file the entry's time, the UTC one where there is one; raises
+// "Unable to set the time of <path>".
+void SetFileEntryTime(const QString& path, const TEntryTime& time);
+
 // An archive being written, with bare stored names chosen by the caller.
 // Nothing reaches the file before Save; dropping an unsaved writer leaves the
 // file as it was. Works on a plain archive only: libzip drops a program stub
@@ -43,14 +66,15 @@ public:
 
   // Where AddFiles and FreshenFiles look for files.
   void SetBaseDirectory(const QString& dir) { baseDirectory_ = dir; }
-  // Adds a file as one deflated entry with its MS-DOS time and Unix
-  // permission bits, unless an entry of that name is stored already.
+  // Adds a file as one deflated entry with its MS-DOS time, its UTC time
+  // (an extended timestamp) and its Unix permission bits, unless an entry
+  // of that name is stored already.
   void AddFile(const QString& sourcePath, const QString& storedName);
   // Adds the base directory's files matching `mask` ("*.htm", any case), in
   // name order, under their bare names, skipping names already stored.
   void AddFiles(const QString& mask);
   // Replaces each stored entry matching a file of `mask` whose modification
-  // time differs from the entry's.
+  // time differs from the entry's (see CompareFileTime).
   void FreshenFiles(const QString& mask);
   // Writes the archive; `progress` hears `progressName` and the percentage.
   void Save(const TZipProgress& progress = {}, const QString& progressName = {});
@@ -62,7 +86,7 @@ private:
 
   QString path_;
   QString baseDirectory_;
-  QHash<QString, qint32> storedTimes_;
+  QHash<QString, TEntryTime> storedTimes_;
   struct zip* archive_ = nullptr;
 };
 
@@ -89,6 +113,8 @@ public:
   TZipReader& operator=(const TZipReader&) = delete;
 
   QStringList Names() const;
+  // Every entry's name and time, in archive order.
+  QList<TDatedEntry> Entries() const;
 
   // Whether the archive holds a file (not a directory) that extracts to
   // `relativePath` (as SafeEntryPath gives it), and whether its entry stores

@@ -12,16 +12,32 @@
 
 void TMainWindow::CheckHTMLFiles() {
   Guard(ContextName("CheckHTMLFiles"), Mode::Propagate, [&] {
+    const auto warn = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Quillsweep"), text); };
+    if (RenameFailure)
+      warn(QStringLiteral("Quillsweep.new could not replace Quillsweep.exe, so this is still the Quillsweep that ran "
+                          "before.") +
+           (RenameFailure->isEmpty() ? QString() : QStringLiteral("\n\n") + *RenameFailure));
+    // Asked before anything is built: once the window has closed, the user
+    // could no longer be told that the swap failed.
     if (HasHelpArchive(ProgramFile)) {
-      if (UpdateHtmlRequested)
+      const QString refused = UpdateHtmlRequested ? SelfReplacementRefusal(ProgramFile, HomeDir()) : QString();
+      if (UpdateHtmlRequested && refused.isEmpty()) {
         InsertNewHelpFiles();
-      else
+      } else {
         UpdateHelpFilesIfNecessary();
+        // After the extraction, so that the pages the message points to are there.
+        if (!refused.isEmpty())
+          warn(refused);
+      }
     } else if (QMessageBox::information(this, QStringLiteral("Quillsweep"),
                                         QStringLiteral("The HTML help files have not been inserted into the EXE "
                                                        "file.\nDo you want to insert them now?"),
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-      InsertHelpFilesAndKettlewain();
+      const QString refused = SelfReplacementRefusal(ProgramFile, HomeDir());
+      if (refused.isEmpty())
+        InsertHelpFilesAndKettlewain();
+      else
+        warn(refused);
     }
   });
 }

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -227,6 +228,9 @@ public:
   // has none).
   QString ProgramFile;
   bool UpdateHtmlRequested = false;
+  // Set when the script could not swap a rebuilt program file in and started
+  // this one again: mv's message.
+  std::optional<QString> RenameFailure;
   void CheckHTMLFiles();
   void UpdateHelpFilesIfNecessary();
   void InsertNewHelpFiles();

@@ -39,9 +39,12 @@ int main(int argc, char* argv[]) {
   const QStringList args = QApplication::arguments();
   const QString firstArgument = args.value(1);
   const bool updateHtml = IsUpdateHtmlArgument(firstArgument);
-  TMainWindow mainWindow(updateHtml ? QString() : firstArgument);
+  const bool renameFailed = firstArgument == RenameFailedArgument;
+  TMainWindow mainWindow(updateHtml || renameFailed ? QString() : firstArgument);
   mainWindow.ProgramFile = QApplication::applicationFilePath();
   mainWindow.UpdateHtmlRequested = updateHtml;
+  if (renameFailed)
+    mainWindow.RenameFailure = args.value(2);
   TSysErrorWindow sysErrorWindow(&mainWindow);
   // Before the log reads "Errors.txt", so that a failure to read it shows.
   InstallSysErrorWindow(&sysErrorWindow);

@@ -1,4 +1,5 @@
 #include "ExceptionUnit.h"
+#include "HelpFiles.h"
 #include "MainUnit.h"
 #include "ModalDriver.h"
 #include "StrFcns.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,36 @@ class TestHelp : public QObject {
   QStringList reports;
 
   QString Path(const QString& name) const { return home->filePath(name); }
+
+  // A program file in `folder` carrying the stub and a page, as the build
+  // makes it.
+  QString MakeProgram(const QString& folder) {
+    const QString source = Path("source");
+    QDir().mkpath(source);
+    SetContents(source + "/Kettlewain.exe", "\x7f" "ELF stub");
+    SetContents(source + "/Help.htm", "<html>help</html>");
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).filePath("Quillsweep.exe");
+    SetContents(program, "\x7f" "ELF program image");
+    InsertHelpFiles(program, source, program);
+    return program;
+  }
+
+  // Runs the event loop, where a new window's start-up check runs as main
+  // starts it, answering each message box with its default button; returns
+  // their texts once the help page is in place.
+  QStringList StartupMessages() {
+    QStringList told;
+    DrivingModals(
+        [&](QWidget* modal) {
+          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told << box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->accept();
+          }
+        },
+        [&] { QTRY_VERIFY(QFileInfo::exists(Path("Help.htm"))); });
+    return told;
+  }
 
 private Q_SLOTS:
   void init() {
@@ -72,9 +104,38 @@ private Q_SLOTS:
     QCOMPARE(Contents(Path("Quillsweep.exe")), program);
   }
 
+  // The script could not rename the rebuilt program and started this one
+  // again: it says why, then starts as usual.
+  void restartAfterFailedRenameSaysWhy() {
+    TMainWindow window;
+    window.ProgramFile = MakeProgram(Path(""));
+    window.RenameFailure = "mv: cannot move 'Quillsweep.new' to 'Quillsweep.exe': Operation not permitted";
+    QCOMPARE(StartupMessages(),
+             QStringList{"Quillsweep.new could not replace Quillsweep.exe, so this is still the Quillsweep that ran "
+                         "before.\n\nmv: cannot move 'Quillsweep.new' to 'Quillsweep.exe': Operation not permitted"});
+    QVERIFY(reports.isEmpty());
+  }
+
+  // UPDATEHTML on a copy that keeps its files in another folder than its
+  // own (an installed one) says it cannot replace itself and where edited
+  // pages go, then starts as usual: nothing is built, nothing restarts.
+  void updateHtmlOnInstalledCopyIsRefused() {
+    TMainWindow window;
+    window.ProgramFile = MakeProgram(Path("bin"));
+    window.UpdateHtmlRequested = true;
+    const QStringList told = StartupMessages();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith("An installed copy of Quillsweep cannot replace itself: this one is in " +
+                                Path("bin") + " and keeps its files in " + home->path() + "."),
+             qPrintable(told[0]));
+    for (const char* made : {"Quillsweep.new", "bin/Quillsweep.new", "RenameAndRestart.sh", "bin/RenameAndRestart.sh"})
+      QVERIFY2(!QFileInfo::exists(Path(made)), made);
+    QVERIFY(reports.isEmpty());
+  }
+
 #ifdef QS_EDITOR
   // Independent readers list the built program's archive in its order: the
-  // stub, the pages, the pictures.
+  // stub, the pages, the pictures, each entry with its UTC time.
   void builtProgramArchiveOrder() {
     QStringList expected{"Kettlewain.exe"};
     for (const char* mask : {"*.htm", "*.gif"})
@@ -83,6 +144,7 @@ private Q_SLOTS:
     python.start("python3", {"-c", "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                                    "assert z.testzip() is None; "
                                    "assert all(i.compress_type == zipfile.ZIP_DEFLATED for i in z.infolist()); "
+                                   "assert all(i.extra.startswith(b'UT\\x05\\x00\\x01') for i in z.infolist()); "
                                    "print('\\n'.join(z.namelist()))",
                              QS_EDITOR});
     QVERIFY(python.waitForFinished(30000));

@@ -11,12 +11,20 @@
 // The built editor installed where its user may not write, as in /usr/bin:
 // it starts without a question or an error, puts its help pages and the
 // installer stub into the user's data folder, records that folder as where
-// it ran, and writes nothing beside itself.
+// it ran, and writes nothing beside itself. Asked to take in new help pages
+// (UPDATEHTML), it does the same and builds nothing: it cannot replace
+// itself, and says so in a message box.
 class TestInstalledEditor : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  void installedCopyKeepsItsFilesInTheDataFolder_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("plain start") << QStringList();
+    QTest::newRow("UPDATEHTML") << QStringList{"UPDATEHTML"};
+  }
   void installedCopyKeepsItsFilesInTheDataFolder() {
+    QFETCH(QStringList, arguments);
     QTemporaryDir dir;
     const auto path = [&](const QString& name) { return dir.filePath(name); };
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -44,9 +52,11 @@ private Q_SLOTS:
     editor.setWorkingDirectory(dir.path());
     // Root may write anywhere: it runs the copy as "nobody".
     if (geteuid() == 0)
-      editor.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", path("bin/Quillsweep.exe")});
+      editor.start("setpriv",
+                   QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", path("bin/Quillsweep.exe")} +
+                       arguments);
     else
-      editor.start(path("bin/Quillsweep.exe"));
+      editor.start(path("bin/Quillsweep.exe"), arguments);
     QVERIFY(editor.waitForStarted());
     const QString home = path("data/Quillsweep");
     const QString lastRunDir = path("config/Quillsweep/LastRunDir");
@@ -61,8 +71,12 @@ private Q_SLOTS:
     QCOMPARE(Contents(lastRunDir), (home + "\n").toUtf8());
     QCOMPARE(QDir(path("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"Quillsweep.exe"});
-    QVERIFY(!QFileInfo::exists(home + "/Errors.txt"));
-    QCOMPARE(QString::fromLocal8Bit(editor.readAllStandardError()), QString());
+    for (const char* name : {"Errors.txt", "Quillsweep.new", "RenameAndRestart.sh"})
+      QVERIFY2(!QFileInfo::exists(home + "/" + name), name);
+    // Only the offscreen platform's own notice, when a message box shows.
+    QString errors = QString::fromLocal8Bit(editor.readAllStandardError());
+    errors.remove("This plugin does not support propagateSizeHints()\n");
+    QCOMPARE(errors, QString());
   }
 };
 

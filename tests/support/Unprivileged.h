@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -49,7 +50,8 @@ inline QStringList AsUnprivilegedUser(const QString& folder, const std::function
     }
 
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
+  // A program the body starts must not hold the pipe open after the child.
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     QTest::qFail("no pipe", __FILE__, __LINE__);
     return {};
   }
