@@ -126,6 +126,29 @@ private Q_SLOTS:
     QTest::newRow("prefix without a space normalised") << QStringList{">text", ">more"} << 30 << false
                                                        << QStringList{"> text more"};
     QTest::newRow("empty scope") << QStringList() << 30 << false << QStringList();
+    // No word changes and no line moves to another level.
+    QTest::newRow("a > word stays at the end of the line before")
+        << QStringList{"> internationalisation > internationalisation"} << 24 << false
+        << QStringList{"> internationalisation >", "> internationalisation"};
+    QTest::newRow("a >b word never starts an unquoted line")
+        << QStringList{"internationalisation >b internationalisation"} << 22 << false
+        << QStringList{"internationalisation >b", "internationalisation"};
+    QTest::newRow("a line that starts with > after spaces is kept")
+        << QStringList{"text", "  > not a quote", "more"} << 30 << false
+        << QStringList{"text", "  > not a quote", "more"};
+    QTest::newRow("trailing spaces are not words")
+        << QStringList{"> one ", "> two  ", "> three"} << 30 << false << QStringList{"> one two three"};
+    QTest::newRow("trailing spaces make no blank line")
+        << QStringList{"abcd abcd abcd abcd ", "> a a a a a a a a a "} << 20 << false
+        << QStringList{"abcd abcd abcd abcd", "> a a a a a a a a a"};
+    QTest::newRow("trailing spaces move nothing to the next line")
+        << QStringList{"abcdefghi abcdefghi ", "next"} << 20 << false << QStringList{"abcdefghi abcdefghi", "next"};
+    QTest::newRow("a rejected bullet stays with its word")
+        << QStringList{"> 1.aaaaaaaaaaaaaa", "> 2.bbbbbbbbbbbbbb", "> 3.cccccccccccccc"} << 20 << false
+        << QStringList{"> 1.aaaaaaaaaaaaaa", "> 2.bbbbbbbbbbbbbb", "> 3.cccccccccccccc"};
+    QTest::newRow("-- never stands alone on a line")
+        << QStringList{"internationalisation -- internationalisation", "-- internationalisation x"} << 21 << false
+        << QStringList{"internationalisation --", "internationalisation --", "internationalisation", "x"};
   }
   void reflow() {
     QFETCH(QStringList, lines);
@@ -221,6 +244,7 @@ private Q_SLOTS:
     QTest::newRow("quoted signature separator") << "> -- " << false << "> -- ";
     QTest::newRow("UTF-8 passes") << "Grüße " << true << "Grüße ";
     QTest::newRow("soft -- stays hard") << "> --" << true << "> --";
+    QTest::newRow("soft From stuffed") << "From" << true << " From ";
   }
   void flowedWriter() {
     QFETCH(QString, line);

@@ -60,9 +60,9 @@ class TestInstaller : public QObject {
     TSearchResultsDialog searchResults;
   };
 
-  // Shows the form and waits for its start-up; message boxes are answered
-  // with OK and their texts collected.
-  QStringList Start(TInstaller& installer) {
+  // Runs body; the message boxes it shows are answered with OK and their
+  // texts returned.
+  static QStringList AnsweringBoxes(const std::function<void()>& body) {
     QStringList shown;
     DrivingModals(
         [&](QWidget* modal) {
@@ -71,11 +71,16 @@ class TestInstaller : public QObject {
             box->accept();
           }
         },
-        [&] {
-          installer.form.show();
-          QTRY_COMPARE(installer.form.installLog.size(), 2);
-        });
+        body);
     return shown;
+  }
+
+  // Shows the form and waits for its start-up.
+  QStringList Start(TInstaller& installer) {
+    return AnsweringBoxes([&] {
+      installer.form.show();
+      QTRY_COMPARE(installer.form.installLog.size(), 2);
+    });
   }
 
   QString Home(const QString& name = {}) const { return temp.filePath("home/" + name); }
@@ -514,15 +519,7 @@ private Q_SLOTS:
     QVERIFY(QDir().mkpath(QFileInfo(program).path() + "/InstallLog.txt"));
     TInstaller installer(program);
     Start(installer);
-    QStringList shown;
-    DrivingModals(
-        [&](QWidget* modal) {
-          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            shown.append(box->text());
-            box->accept();
-          }
-        },
-        [&] { installer.form.close(); });
+    const QStringList shown = AnsweringBoxes([&] { installer.form.close(); });
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith("TMainForm.FormClose\n") &&
                  shown[0].contains("Unable to write to " + QFileInfo(program).path() + "/InstallLog.txt"),
