@@ -5,6 +5,8 @@
 # by gen_mail.py (SIZES in MB):
 #   word wrap at 65:  quillsweep --wrap=65 against GNU fmt -w 65 and par 65
 #   stripping:        quillsweep --strip=gt,dbl,ls,ts,ds against sed -E 's/^[> ]*>//'
+#   quote levels:     quillsweep --quotes --wrap=65 against par 65 (which
+#                     also keeps quote levels apart)
 # and the memory of inputs that used to grow it: 100 MB of empty lines, read
 # as a file and from a pipe, and /dev/zero.
 # Each command runs three times; the run with the least CPU time (user +
@@ -52,11 +54,12 @@ case " $parts " in *" speed "*) ;; *) sizes="" ;; esac
 for mb in $sizes; do
   input=$tmp/mail-$mb.txt
   python3 "$here/gen_mail.py" "$mb" > "$input"
-  for group in wrap strip; do
+  for group in wrap strip quotes; do
     reference=""
     case $group in
       wrap) commands=("fmt -w 65" "par 65" "quillsweep --wrap=65") ;;
       strip) commands=("sed" "quillsweep --strip=gt,dbl,ls,ts,ds") ;;
+      quotes) commands=("par 65" "quillsweep --quotes --wrap=65") ;;
     esac
     for command in "${commands[@]}"; do
       read -r -a argv <<< "$command"
