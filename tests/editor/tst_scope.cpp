@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 // The scope protocol on the main window's model, as every text operation
 // goes through it.
 class TestScope : public QObject {
@@ -94,6 +96,38 @@ private Q_SLOTS:
     QCOMPARE(doc->Text(), QStringLiteral("a\r\nb\r\n"));
     QVERIFY(!SelTextChecked());
     QVERIFY(!SelTextEnabled());
+  }
+
+  // A stage that empties a selection deletes it; the stages after it work on
+  // the whole text, and one undo step covers them all.
+  void emptiedSelectionLeavesLaterStagesTheWholeText() {
+    const QString before = "a\r\n  \r\nb\r\n";
+    doc->SetText(before);
+    model->SelectText(3, 4);
+    QStringList second;
+    model->ApplyToScope({[](QStringList) { return QStringList(); },
+                         [&](QStringList lines) {
+                           second = lines;
+                           return QStringList({lines.join(QString()).toUpper()});
+                         }});
+    QCOMPARE(second, QStringList({"a", "b"}));
+    QCOMPARE(doc->Text(), QStringLiteral("AB\r\n"));
+    QVERIFY(!SelTextChecked());
+    QCOMPARE(model->UndoStack.Count(), 1);
+    model->Pop();
+    QCOMPARE(doc->Text(), before);
+  }
+
+  // A stage that fails leaves the text as it was.
+  void failingStageChangesNothing() {
+    doc->SetText("one\r\ntwo\r\n");
+    model->SelectText(0, 5);
+    QVERIFY_THROWS_EXCEPTION(std::exception, model->ApplyToScope({[](QStringList lines) { return lines; },
+                                                                 [](QStringList) -> QStringList {
+                                                                   throw std::runtime_error("stage failed");
+                                                                 }}));
+    QCOMPARE(doc->Text(), QStringLiteral("one\r\ntwo\r\n"));
+    QCOMPARE(doc->SelLength(), 5);
   }
 
   // Every change of the text sets the buttons by the selection; a selection
