@@ -15,7 +15,7 @@ void TMainWindow::StripButtonClick(TStripOp op, bool byUser) {
   Guard(ContextName(StripContextName(op)), mode, [&] {
     const TWaitCursor wait;
     model_.ApplyToScope({StripStage(op)}, byUser ? TUndoStep::Snapshot : TUndoStep::None);
-    FocusEditPane();
+    pane_->setFocus();
   });
 }
 
@@ -30,6 +30,6 @@ void TMainWindow::AllSelectedItemsButtonClick(bool byUser) {
     const QList<TLineStage> stages = StripStages(selection);
     model_.ApplyToScope(stages, byUser ? TUndoStep::Snapshot : TUndoStep::None);
     if (!stages.isEmpty())
-      FocusEditPane();
+      pane_->setFocus();
   });
 }

@@ -47,13 +47,13 @@ QWidget* TMainWindow::BuildToolArea(QWidget* parent) {
   connect(selTextButton_, &QRadioButton::clicked, this, [this] {
     Guard(ContextName("SelTextButtonClick"), Mode::Final, [&] {
       model_.UseSelection(true);
-      FocusEditPane();
+      pane_->setFocus();
     });
   });
   connect(allTextButton_, &QRadioButton::clicked, this, [this] {
     Guard(ContextName("AllTextButtonClick"), Mode::Boundary, [&] {
       model_.UseSelection(false);
-      FocusEditPane();
+      pane_->setFocus();
     });
   });
   connect(horzScrollCheckBox_, &QCheckBox::clicked, this, &TMainWindow::HorzScrollCheckBoxClick);
@@ -67,11 +67,11 @@ void TMainWindow::ConnectPanels() {
                                              "IndentationLabel1Click"};
       Guard(ContextName(handlers[int(kind)]), Mode::Final, [&] {
         ShowPanel(kind);
-        FocusEditPane();
+        pane_->setFocus();
       });
     });
     connect(panel, &TToolPanel::OptionUsed, this,
-            [this] { Guard(ContextName("RGTCheckBoxClick"), Mode::Boundary, [&] { FocusEditPane(); }); });
+            [this] { Guard(ContextName("RGTCheckBoxClick"), Mode::Boundary, [&] { pane_->setFocus(); }); });
   }
   connect(charStrippingPanel_, &TCharStrippingPanel::StripClicked, this,
           [this](TStripOp op) { StripButtonClick(op, true); });
@@ -81,7 +81,7 @@ void TMainWindow::ConnectPanels() {
   connect(wordWrapPanel_, &TWordWrapPanel::FontPitchClicked, this, [this] {
     Guard(ContextName("FontPitchLabelClick"), Mode::Final, [&] {
       Font1Click();
-      FocusEditPane();
+      pane_->setFocus();
     });
   });
   connect(indentationPanel_, &TIndentationPanel::ApplyClicked, this, [this] { ApplyWordWrapButtonClick(true); });
@@ -108,7 +108,7 @@ void TMainWindow::HorzScrollCheckBoxClick() {
     pane_->setLineWrapMode(scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     pane_->setHorizontalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     pane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FocusEditPane();
+    pane_->setFocus();
   });
 }
 

@@ -170,5 +170,3 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::CheckHTMLFiles() { THelpCheck(*this, startup_).CheckHTMLFiles(); }
-
-void TMainWindow::FocusEditPane() { pane_->setFocus(); }

@@ -88,7 +88,6 @@ private:
   void BuildMenus();
   void AddClipboardItems(QMenu* menu);
   void AddProgramItems(QMenu* menu);
-  void FocusEditPane();
   void ShowScope();
   void HorzScrollCheckBoxClick();
   void UpdateUndoItems();

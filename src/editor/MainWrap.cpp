@@ -63,7 +63,7 @@ void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
     };
     stages << StripStage(TStripOp::DoubleBlankLines);
     model_.ApplyToScope(stages);
-    FocusEditPane();
+    pane_->setFocus();
   });
 }
 
@@ -76,7 +76,7 @@ void TMainWindow::QuoteReflowMenuItemClick() {
     model_.ApplyToScope({[&](QStringList lines) {
       return QuoteReflow(lines, ReflowSettings(false), tools.Width, tools.Confirm).Lines;
     }});
-    FocusEditPane();
+    pane_->setFocus();
   });
 }
 
