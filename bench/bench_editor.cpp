@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   SetHomeDir(home.path());
   TMainWindow window;
-  TListWrapDialog dialog(&window);
-  window.ListWrapDialog = &dialog;
+  TListWrapDialog& dialog = *window.findChild<TListWrapDialog*>();
   QTimer answerNo;
   QObject::connect(&answerNo, &QTimer::timeout, &dialog, [&dialog] {
     if (dialog.isVisible())
@@ -77,23 +76,25 @@ int main(int argc, char** argv) {
   });
   answerNo.start(0);
   window.show();
+  TEditPane* pane = window.findChild<TEditPane*>(QStringLiteral("EditPane"));
+  const auto Button = [&window](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
 
   const double megabytes = double(file.text.size()) / 1e6;
-  TTextDocument& document = window.Model.Document;
+  TTextDocument& document = window.Model().Document;
   const double load = Seconds([&] { document.SetText(file.text); });
   QApplication::processEvents();
-  Click(window.EditPane->viewport());  // the first one lays out the view
-  const double click = Seconds([&] { Click(window.EditPane->viewport()); });
-  const double clean = Seconds([&] { window.AllSelectedItemsButton->click(); });
+  Click(pane->viewport());  // the first one lays out the view
+  const double click = Seconds([&] { Click(pane->viewport()); });
+  const double clean = Seconds([&] { Button("AllSelectedItemsButton")->click(); });
   document.SetText(file.text);
-  const double joined = Seconds([&] { window.RCRButton->click(); });
+  const double joined = Seconds([&] { Button("RCRButton")->click(); });
   // One repaint of the pane showing the joined line, as each blink of the
   // caret asks for: the slowest repaint of three.
   double paint = 0;
   for (int i = 0; i < 3; ++i)
-    paint = std::max(paint, Seconds([&] { (void)window.EditPane->viewport()->grab(); }));
+    paint = std::max(paint, Seconds([&] { (void)pane->viewport()->grab(); }));
   document.SetText(file.text);
-  const double wrap = Seconds([&] { window.ApplyWordWrapButton->click(); });
+  const double wrap = Seconds([&] { Button("ApplyWordWrapButton")->click(); });
   std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s\n", "MB", "load s", "click ms", "clean s", "MB/s",
               "join s", "paint s", "wrap s", "MB/s");
   std::printf("%8.1f %10.3f %10.2f %10.3f %10.1f %10.3f %10.3f %10.3f %10.1f\n", megabytes, load, click * 1000, clean,

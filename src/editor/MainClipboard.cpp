@@ -1,88 +1,96 @@
 // The clipboard round trip: Paste All brings a message in, Copy All takes it
-// out with the footer; the ordinary clipboard commands of the pane.
+// out with the footer; the ordinary clipboard commands of the pane, which
+// its pop-up menu shares.
 #include "EditPane.h"
 #include "Footer.h"
 #include "MainUnit.h"
+#include "MenuItem.h"
 #include "TextModel.h"
 #include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 
 namespace {
+
+TContextName ContextName(const char* name) { return {"TMainWindow.", name}; }
 
 bool ClipboardHasText() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   return data && data->hasText();
 }
 
+void RemoveTabs(TTextDocument& document) {
+  Guard(ContextName("RemoveTabs"), Mode::Propagate, [&] {
+    if (document.View(0, document.Length()).contains(u'\t'))
+      document.SetText(document.Text().replace(u'\t', u' '));
+  });
+}
+
 }  // namespace
 
-// The items follow the selection and the clipboard at all times, not only
-// when a menu opens, so a shortcut never acts on a stale state.
-void TMainWindow::UpdateClipboardItems() {
-  const bool selection = Model.Document.SelLength() > 0;
-  CutMenuItem->setEnabled(selection);
-  CopyMenuItem->setEnabled(selection);
-  const bool text = ClipboardHasText();
-  PasteMenuItem->setEnabled(text);
-  PasteAllMenuItem->setEnabled(text);
-}
+void TMainWindow::AddClipboardItems(QMenu* menu) {
+  TTextDocument& document = model_.Document;
+  const auto item = [&](const char* name, const QString& caption, const QKeySequence& key,
+                        std::function<void()> body) {
+    QAction* action = AddMenuItem(*this, menu, caption, key,
+                                  [name, body] { Guard(ContextName(name), Mode::Final, body); });
+    action->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("Click"), QString()));
+    return action;
+  };
+  QAction* cut = item("CutMenuItemClick", QStringLiteral("&Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                      [this] { pane_->cut(); });
+  QAction* copy = item("CopyMenuItemClick", QStringLiteral("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                       [this] { pane_->copy(); });
+  QAction* paste = item("PasteMenuItemClick", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                        [this, &document] {
+                          pane_->paste();
+                          RemoveTabs(document);
+                        });
+  QAction* selectAll = item("SelectAllMenuItemClick", QStringLiteral("&Select All"),
+                            QKeySequence(Qt::CTRL | Qt::Key_A), [this] { pane_->selectAll(); });
+  QAction* pasteAll = item("PasteAllMenuItemClick", QStringLiteral("Paste &All"), QKeySequence(Qt::Key_F4),
+                           [this, &document] {
+                             const TWaitCursor wait;
+                             model_.ClearStack();
+                             document.SetText(QString());
+                             pane_->paste();
+                             RemoveTabs(document);
+                           });
+  // The pane's whole text, a line break and the footer, with the pane's own
+  // CR LF line ends; the user's selection is left as it was.
+  QAction* copyAll = item("CopyAllMenuItemClick", QStringLiteral("Cop&y All"), QKeySequence(Qt::Key_F5),
+                          [this, &document] {
+                            const TWaitCursor wait;
+                            const int start = document.SelStart();
+                            const int length = document.SelLength();
+                            QApplication::clipboard()->setText(document.Text() + CrLf + FooterStr());
+                            model_.SelectText(start, length);
+                          });
 
-void TMainWindow::Clipboard1Click() {
-  Guard(ContextName("Clipboard1Click"), Mode::Boundary, [&] { UpdateClipboardItems(); });
-}
+  // The items follow the selection and the clipboard at all times, not only
+  // when a menu opens, so a shortcut never acts on a stale state.
+  const auto update = [=, &document] {
+    const bool selection = document.SelLength() > 0;
+    cut->setEnabled(selection);
+    copy->setEnabled(selection);
+    const bool text = ClipboardHasText();
+    paste->setEnabled(text);
+    pasteAll->setEnabled(text);
+  };
+  connect(pane_, &QPlainTextEdit::selectionChanged, this, update);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, update);
+  connect(menu, &QMenu::aboutToShow, this,
+          [update] { Guard(ContextName("Clipboard1Click"), Mode::Boundary, update); });
+  update();
 
-void TMainWindow::PopupMenu1Popup() {
-  Guard(ContextName("PopupMenu1Popup"), Mode::Final, [&] { UpdateClipboardItems(); });
-}
-
-void TMainWindow::CutMenuItemClick() {
-  Guard(ContextName("CutMenuItemClick"), Mode::Final, [&] { EditPane->cut(); });
-}
-
-void TMainWindow::CopyMenuItemClick() {
-  Guard(ContextName("CopyMenuItemClick"), Mode::Final, [&] { EditPane->copy(); });
-}
-
-void TMainWindow::PasteMenuItemClick() {
-  Guard(ContextName("PasteMenuItemClick"), Mode::Final, [&] {
-    EditPane->paste();
-    RemoveTabs();
-  });
-}
-
-void TMainWindow::SelectAllMenuItemClick() {
-  Guard(ContextName("SelectAllMenuItemClick"), Mode::Final, [&] { EditPane->selectAll(); });
-}
-
-void TMainWindow::PasteAllMenuItemClick() {
-  Guard(ContextName("PasteAllMenuItemClick"), Mode::Final, [&] {
-    const TWaitCursor wait;
-    Model.ClearStack();
-    Model.Document.SetText(QString());
-    EditPane->paste();
-    RemoveTabs();
-  });
-}
-
-// The pane's whole text, a line break and the footer, with the pane's own
-// CR LF line ends; the user's selection is left as it was.
-void TMainWindow::CopyAllMenuItemClick() {
-  Guard(ContextName("CopyAllMenuItemClick"), Mode::Final, [&] {
-    const TWaitCursor wait;
-    const int start = Model.Document.SelStart();
-    const int length = Model.Document.SelLength();
-    QApplication::clipboard()->setText(Model.Document.Text() + CrLf + FooterStr());
-    Model.SelectText(start, length);
-  });
-}
-
-void TMainWindow::RemoveTabs() {
-  Guard(ContextName("RemoveTabs"), Mode::Propagate, [&] {
-    if (Model.Document.View(0, Model.Document.Length()).contains(u'\t'))
-      Model.Document.SetText(Model.Document.Text().replace(u'\t', u' '));
-  });
+  // The pop-up shares the clipboard commands (one action, one shortcut each).
+  popupMenu_ = new QMenu(this);
+  popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  popupMenu_->addActions({cut, copy, paste, selectAll, pasteAll, copyAll});
+  connect(popupMenu_, &QMenu::aboutToShow, this,
+          [update] { Guard(ContextName("PopupMenu1Popup"), Mode::Final, update); });
 }

@@ -1,28 +1,29 @@
 // The Program menu's distribution commands: the program information, the
-// install program and the shortcuts, and the record of where the editor runs from.
+// install program and the shortcuts; and Help.
 #include "CreateShortcutsUnits.h"
-#include "InstallRecord.h"
 #include "MainUnit.h"
 #include "MakeInstallProgramUnit.h"
+#include "MenuItem.h"
 #include "ProgInfoUnit.h"
 #include "StrFcns.h"
 
-void TMainWindow::MakeInstallProgramMenuItemClick() {
-  Guard(ContextName("MakeInstallProgramMenuItemClick"), Mode::Final, [&] { MakeInstallProgramDialog->exec(); });
-}
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
 
-void TMainWindow::InformationMenuItemClick() {
-  Guard(ContextName("InformationMenuItemClick"), Mode::Final, [&] { ProgInfoWindow->exec(); });
-}
-
-void TMainWindow::MakeShortcuts1Click() {
-  Guard(ContextName("MakeShortcuts1Click"), Mode::Boundary,
-        [&] { CreateShortcutsDialog->ShowModal(ProgramDirFileName(QStringLiteral("Quillsweep.exe"))); });
-}
-
-// Kept as the directory is (no lower case: Linux paths are case-sensitive).
-// A record that cannot be written is reported and start-up goes on; only a
-// later installation's proposal depends on it.
-void TMainWindow::RecordLastRunDir() {
-  Guard(ContextName("RecordLastRunDir"), Mode::Final, [&] { WriteLastRunDir(HomeDir()); });
+void TMainWindow::AddProgramItems(QMenu* menu) {
+  AddMenuItem(*this, menu, QStringLiteral("&Information"), QKeySequence(), [this] {
+    Guard(ContextName("InformationMenuItemClick"), Mode::Final, [&] { progInfoWindow_->exec(); });
+  });
+  AddMenuItem(*this, menu, QStringLiteral("&Make Install Program"), QKeySequence(), [this] {
+    Guard(ContextName("MakeInstallProgramMenuItemClick"), Mode::Final, [&] { makeInstallProgramDialog_->exec(); });
+  });
+  AddMenuItem(*this, menu, QStringLiteral("Make &Shortcut(s)"), QKeySequence(), [this] {
+    Guard(ContextName("MakeShortcuts1Click"), Mode::Boundary,
+          [&] { createShortcutsDialog_->ShowModal(ProgramDirFileName(QStringLiteral("Quillsweep.exe"))); });
+  });
+  AddMenuItem(*this, nullptr, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), [] {
+    Guard(ContextName("Help1Click"), Mode::Final,
+          [] { QDesktopServices::openUrl(QUrl::fromLocalFile(HomeDirFileName(QStringLiteral("Help.htm")))); });
+  });
 }

@@ -13,38 +13,54 @@ TMainModel::TMainModel() { Document.AddListener(this); }
 
 TMainModel::~TMainModel() { Document.RemoveListener(this); }
 
-void TMainModel::SetScope(const TScopeButtons& scope) {
-  const bool changed = scope.SelTextEnabled != scope_.SelTextEnabled || scope.SelTextChecked != scope_.SelTextChecked;
+void TMainModel::SetScope(const TScope& scope) {
+  const bool changed =
+      scope.SelectionAvailable != scope_.SelectionAvailable || scope.SelectionOnly != scope_.SelectionOnly;
   scope_ = scope;
   if (changed && ScopeChanged)
     ScopeChanged();
 }
 
-void TMainModel::SaveSelTextVals() {
-  Guard(ContextName("SaveSelTextVals"), Mode::Propagate, [&] {
-    if (scope_.SelTextChecked) {
-      SavedSelStart = Document.SelStart();
-      TempStrs = SplitLines(Document.View(Document.SelStart(), Document.SelLength()));
-    } else {
-      TempStrs = SplitLines(Document.View(0, Document.Length()));
+void TMainModel::ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo) {
+  if (undo == TUndoStep::Snapshot)
+    Push();
+  if (stages.isEmpty())
+    return;
+  int selStart = 0;
+  QStringList lines = SaveSelTextVals(selStart);
+  for (qsizetype i = 0; i < stages.size(); ++i) {
+    lines = stages[i](std::move(lines));
+    if (lines.isEmpty() && scope_.SelectionOnly && i + 1 < stages.size()) {
+      RestoreSelTextVals(lines, selStart);
+      lines = SaveSelTextVals(selStart);
     }
+  }
+  RestoreSelTextVals(lines, selStart);
+}
+
+QStringList TMainModel::SaveSelTextVals(int& selStart) {
+  return Guard(ContextName("SaveSelTextVals"), Mode::Propagate, [&] {
+    if (!scope_.SelectionOnly)
+      return SplitLines(Document.View(0, Document.Length()));
+    selStart = Document.SelStart();
+    return SplitLines(Document.View(Document.SelStart(), Document.SelLength()));
   });
 }
 
-void TMainModel::RestoreSelTextVals() {
+void TMainModel::RestoreSelTextVals(const QStringList& lines, int selStart) {
   Guard(ContextName("RestoreSelTextVals"), Mode::Propagate, [&] {
-    const QString joined = JoinLines(TempStrs);
-    if (scope_.SelTextChecked) {
+    const QString joined = JoinLines(lines);
+    if (scope_.SelectionOnly) {
       Document.ReplaceSelection(joined);
-      SelectText(SavedSelStart, int(joined.size()));
+      SelectText(selStart, int(joined.size()));
     } else {
       Document.SetText(joined);
     }
-    ConfigRadioButtons();
+    FollowSelection();
   });
 }
 
-void TMainModel::ConfigRadioButtons() {
+void TMainModel::FollowSelection() {
   Guard(ContextName("ConfigRadioButtons"), Mode::Propagate, [&] {
     const bool selection = Document.SelLength() != 0;
     SetScope({selection, selection});
@@ -54,13 +70,13 @@ void TMainModel::ConfigRadioButtons() {
 void TMainModel::SelectText(int start, int length) {
   Guard(ContextName("SelectText"), Mode::Propagate, [&] {
     Document.Select(start, length);
-    ConfigRadioButtons();
+    FollowSelection();
   });
 }
 
-void TMainModel::CheckSelText(bool checked) {
-  Guard(ContextName(checked ? "SelTextButtonClick" : "AllTextButtonClick"), Mode::Propagate,
-        [&] { SetScope({scope_.SelTextEnabled, checked && scope_.SelTextEnabled}); });
+void TMainModel::UseSelection(bool selectionOnly) {
+  Guard(ContextName(selectionOnly ? "SelTextButtonClick" : "AllTextButtonClick"), Mode::Propagate,
+        [&] { SetScope({scope_.SelectionAvailable, selectionOnly && scope_.SelectionAvailable}); });
 }
 
 void TMainModel::Push() {
@@ -76,7 +92,7 @@ void TMainModel::Pop() {
     if (UndoStack.IsEmpty())
       return;
     UndoStack.Pop();
-    ConfigRadioButtons();
+    FollowSelection();
     if (UndoChanged)
       UndoChanged();
   });

@@ -1,7 +1,6 @@
 #pragma once
 // The main window apart from its widgets: the text document, the undo
-// history, the scope protocol with the state of its two radio buttons, and
-// find and replace. The window shows this state and its handlers connect
+// history, the scope an operation works on, and find and replace. The window shows this state and its handlers connect
 // controls to these routines, so all of it runs and is tested without a
 // screen.
 
@@ -13,11 +12,19 @@
 
 #include <functional>
 
-// "All Text" is checked whenever "Selected Text" is not.
-struct TScopeButtons {
-  bool SelTextEnabled = false;
-  bool SelTextChecked = false;
+// What the next operation works on: the selection, when there is one and
+// the user has not chosen the whole text over it; otherwise the whole text.
+struct TScope {
+  bool SelectionAvailable = false;
+  bool SelectionOnly = false;
 };
+
+// One step of an operation on the scope's lines.
+using TLineStage = std::function<QStringList(QStringList)>;
+
+// An operation the user started takes one undo snapshot; one that another
+// operation runs takes none of its own.
+enum class TUndoStep { Snapshot, None };
 
 class TMainModel : public TSearchTarget, private TTextDocumentListener {
 public:
@@ -27,24 +34,21 @@ public:
   TTextDocument Document;
   TUndoStack UndoStack{Document};
   TSearchSteps Search{*this};
-  // The working lines of the scope protocol.
-  QStringList TempStrs;
-  int SavedSelStart = 0;
-
-  // Loads the selected text ("Selected Text" checked) or the whole text
-  // into TempStrs.
-  void SaveSelTextVals();
-  // Writes TempStrs back over the same range and selects the result; in
-  // "All Text" mode a changed text puts the caret at the start.
-  void RestoreSelTextVals();
-  // The buttons follow the selection: "Selected Text" enabled and checked
-  // when something is selected, otherwise disabled with "All Text" checked.
-  void ConfigRadioButtons() override;
+  // Runs an operation on the scope: the undo snapshot, the scope's lines
+  // through the stages in order, the result written back over the scope and
+  // selected (a whole text that changed puts the caret at the start). When
+  // the lines of a selection run out, the selection is deleted and the
+  // remaining stages work on the whole text. With no stages only the
+  // snapshot is taken. A failing stage leaves the scope as it was.
+  void ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo = TUndoStep::Snapshot);
+  // The scope follows the selection: the selection when there is one,
+  // otherwise the whole text.
+  void FollowSelection() override;
   void SelectText(int start, int length) override;
-  // The user chose a scope button: "All Text" over a selection makes the
-  // next operation work on the whole text.
-  void CheckSelText(bool checked);
-  const TScopeButtons& Scope() const { return scope_; }
+  // The user chose the selection or the whole text; the whole text over a
+  // selection makes the next operation work on everything.
+  void UseSelection(bool selectionOnly);
+  const TScope& Scope() const { return scope_; }
 
   void Push() override;
   void Pop();
@@ -53,15 +57,19 @@ public:
 
   TTextDocument& TextDocument() override { return Document; }
 
-  // Told when the scope buttons or the undo history changed, so that the
-  // window mirrors them.
+  // Told when the scope or the undo history changed, so that the window
+  // mirrors them.
   std::function<void()> ScopeChanged;
   std::function<void()> UndoChanged;
 
 private:
-  // Every change of the text reconfigures the scope buttons.
-  void TextReplaced(const TTextEdit&) override { ConfigRadioButtons(); }
-  void SetScope(const TScopeButtons& scope);
+  // Every change of the text sets the scope anew.
+  void TextReplaced(const TTextEdit&) override { FollowSelection(); }
+  void SetScope(const TScope& scope);
+  // The scope's lines, and where a selection scope started.
+  QStringList SaveSelTextVals(int& selStart);
+  // Writes the lines back over the scope and selects them.
+  void RestoreSelTextVals(const QStringList& lines, int selStart);
 
-  TScopeButtons scope_;
+  TScope scope_;
 };

@@ -5,7 +5,6 @@
 #include "PrintPreviewUnit.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -47,24 +46,19 @@ QStringList ScreenLines(const QPlainTextEdit& pane) {
 }  // namespace
 
 QStringList TMainWindow::PrintLines() const {
-  return Guard(ContextName("PrintLines"), Mode::Propagate, [&] { return ScreenLines(*EditPane); });
-}
-
-TPrintSource TMainWindow::PrintSource() {
-  return {[this] { return PrintLines(); }, [this] { return EditPane->font(); },
-          [this]() -> TIniFile& { return Settings(); }, [this] { return QFileInfo(CurrentFileName).fileName(); }};
+  return Guard(ContextName("PrintLines"), Mode::Propagate, [&] { return ScreenLines(*pane_); });
 }
 
 // While the preview is open it only comes to the front: the printer is
 // chosen before it opens.
 void TMainWindow::PrintMenuItemClick() {
   Guard(ContextName("PrintMenuItemClick"), Mode::Final, [&] {
-    if (!PrintPreviewDialog->isVisible()) {
-      QPrintDialog dialog(&PrintPreviewDialog->Printer, this);
+    if (!printPreviewDialog_->isVisible()) {
+      QPrintDialog dialog(&printPreviewDialog_->Printer, this);
       dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);  // every page is printed
       if (dialog.exec() != QDialog::Accepted)
         return;
     }
-    PrintPreviewDialog->ShowPreview();
+    printPreviewDialog_->ShowPreview();
   });
 }

@@ -19,9 +19,9 @@ constexpr qint64 ProgressIntervalMs = 100;
 // wait cursor, the pane held until the end, and the title back as it was.
 class TLongEdit {
 public:
-  explicit TLongEdit(TMainWindow& window) : window_(window) { window_.EditPane->Hold(); }
+  TLongEdit(QWidget& window, TEditPane& pane) : window_(window), pane_(pane) { pane_.Hold(); }
   ~TLongEdit() {
-    window_.EditPane->Release();
+    pane_.Release();
     window_.setWindowTitle(QStringLiteral("Quillsweep"));
   }
   TLongEdit(const TLongEdit&) = delete;
@@ -29,59 +29,40 @@ public:
 
 private:
   TWaitCursor wait_;
-  TMainWindow& window_;
+  QWidget& window_;
+  TEditPane& pane_;
 };
 
 }  // namespace
 
-void TMainWindow::SetSearchDialogs(TFindTextDialog* findTextDialog, TReplaceTextDialog* replaceTextDialog) {
-  FindTextDialog = findTextDialog;
-  ReplaceTextDialog = replaceTextDialog;
-  ReplaceTextDialog->InstanceRect = [this] { return SelTextBoundsRect(); };
-  Model.Search.Progress = [this](int replaced) { ShowReplaceProgress(replaced); };
-  // F3 before the first Find repeats the search the dialog last closed with,
-  // not the dialog's empty design state.
-  Guard(ContextName("SetSearchDialogs"), Mode::Final, [&] { FindTextDialog->ReadSettings(Settings()); });
-}
-
-void TMainWindow::Find1Click() {
-  Guard(ContextName("Find1Click"), Mode::Final, [&] {
-    if (!FindTextDialog->Execute(Settings()) || FindTextDialog->GetSearchStr().isEmpty())
-      return;
-    Model.Search.Find(FindTextDialog->GetSearchOptions());
-  });
-}
-
-void TMainWindow::ReplaceText1Click() {
-  Guard(ContextName("ReplaceText1Click"), Mode::Final, [&] {
-    if (!ReplaceTextDialog->Execute(Settings()) || ReplaceTextDialog->GetSearchStr().isEmpty()) {
-      ReplaceTextDialog->ClearFlags();  // a Replace All request with an empty search box is dropped
+// Find Text, Replace Text, or F3 (no dialog), which repeats the kind of
+// search last confirmed.
+void TMainWindow::Search(bool replace, bool dialog) {
+  const char* name = !dialog ? "FindReplacenextinstance1Click" : replace ? "ReplaceText1Click" : "Find1Click";
+  Guard(ContextName(name), Mode::Final, [&] {
+    TSearchDialog& shown = replace ? static_cast<TSearchDialog&>(*replaceTextDialog_) : *findTextDialog_;
+    if (dialog && (!shown.Execute(Settings()) || shown.GetSearchStr().isEmpty())) {
+      if (replace)
+        replaceTextDialog_->ClearFlags();  // a Replace All request with an empty search box is dropped
       return;
     }
-    const TLongEdit edit(*this);
-    Model.Search.Replace(*ReplaceTextDialog);
-  });
-}
-
-void TMainWindow::FindReplacenextinstance1Click() {
-  Guard(ContextName("FindReplacenextinstance1Click"), Mode::Final, [&] {
-    if (!Model.Search.LastSearchWasReplace) {
-      Model.Search.FindNextInstance(FindTextDialog->GetSearchOptions());
+    if (!replace) {
+      dialog ? model_.Search.Find(findTextDialog_->GetSearchOptions())
+             : model_.Search.FindNextInstance(findTextDialog_->GetSearchOptions());
       return;
     }
-    const TLongEdit edit(*this);
-    Model.Search.ReplaceNext(*ReplaceTextDialog);
+    // Paints what is pending and names the count in the title, at most every
+    // ProgressIntervalMs; user input waits until the chain has ended.
+    model_.Search.Progress = [this](int replaced) {
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      if (now - lastProgressShown_ < ProgressIntervalMs)
+        return;
+      lastProgressShown_ = now;
+      setWindowTitle(QStringLiteral("Quillsweep - %1 replaced").arg(replaced));
+      pane_->CatchUp();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const TLongEdit edit(*this, *pane_);
+    dialog ? model_.Search.Replace(*replaceTextDialog_) : model_.Search.ReplaceNext(*replaceTextDialog_);
   });
-}
-
-// Paints what is pending and names the count in the title, at most every
-// ProgressIntervalMs; user input waits until the chain has ended.
-void TMainWindow::ShowReplaceProgress(int replaced) {
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - lastProgressShown_ < ProgressIntervalMs)
-    return;
-  lastProgressShown_ = now;
-  setWindowTitle(QStringLiteral("Quillsweep - %1 replaced").arg(replaced));
-  EditPane->CatchUp();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,88 +1,102 @@
 // Word wrap and indentation: both Apply buttons re-flow the scope; the
-// Indentation panel adds its prefix. Also the automatic indent depth and
-// Insert Paragraph.
+// Indentation panel adds its prefix. Re-flow Keeping Quote Levels, the
+// automatic indent depth and Insert Paragraph.
 #include "EditPane.h"
 #include "IndentUnit.h"
-#include "IniFile.h"
+#include "IndentationPanel.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
+#include "QuoteReflowUnit.h"
+#include "StripStages.h"
+#include "CharStrippingPanel.h"
 #include "WaitCursor.h"
+#include "WordWrapPanel.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
+namespace {
+
+// Widths in the pane's font, and a detected list put to the user in the List
+// Detected dialog.
+struct TReflowTools {
+  std::function<int(const QString&)> Width;
+  TListConfirm Confirm;
+};
+
+TReflowTools Tools(const TEditPane& pane, TListWrapDialog& dialog, const std::function<TIniFile&()>& settings) {
+  return {[&pane](const QString& s) { return QFontMetrics(pane.font()).horizontalAdvance(s); },
+          [&pane, &dialog, settings](TTokens& stream, const TListDetection& detection) {
+            return dialog.Ask(stream, detection, pane.font(), settings());
+          }};
+}
+
+}  // namespace
 
 TReflowSettings TMainWindow::ReflowSettings(bool indentation) {
-  TReflowSettings settings;
-  settings.WrapWidth = WrapScroll->value();
-  settings.FixedPitch = FixedPitch();
-  settings.PreserveBlankLines = PBLCheckBox->isChecked();
-  settings.IndentParagraphs = GetIndentParagraphs();
+  TReflowSettings settings = wordWrapPanel_->Settings();
   if (indentation) {
-    const QChar c = IndentChar(GetIndentWith(), OtherCharEdit->text());
-    settings.IndentPrefix = IndentPrefix(IndentScroll->value(), c, PadIndentCheckBox->isChecked());
-    settings.LeadingBlankLine = InsertBlankLineCheckBox->isChecked();
+    const TIndentSettings indent = indentationPanel_->Settings();
+    settings.IndentPrefix = indent.Prefix();
+    settings.LeadingBlankLine = indent.InsertBlankLine;
   }
   return settings;
 }
 
-// A detected list is put to the user in the List Detected dialog.
-TListConfirm TMainWindow::ListConfirm() {
-  return [this](TTokens& stream, const TListDetection& detection) {
-    if (!ListWrapDialog)
-      RaiseMessage(QStringLiteral("The List Detected dialog does not exist"));
-    return ListWrapDialog->Ask(stream, detection, EditPane->font(), Settings());
-  };
-}
-
 // One snapshot covers the whole operation, the stripping before it included.
 // The stripping, the re-flow and the removal of double blank lines work on
-// the loaded lines and the pane is filled once, unless the re-flow leaves
-// nothing: then the scope falls back as any emptied scope does, and double
-// blank lines go from what the pane then holds.
+// the loaded lines and the pane is filled once; a step that empties a
+// selection leaves the rest to the whole text.
 void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
   Guard(ContextName("ApplyWordWrapButtonClick"), Mode::Final, [&] {
     const TWaitCursor wait;
-    Model.Push();
-    Model.SaveSelTextVals();
-    if (StripBeforeWrapCheckBox->isChecked())
-      Guard(ContextName("AllSelectedItemsButtonClick"), Mode::Propagate, [&] { StripTempStrs(); });
-    Model.TempStrs = Reflow(std::move(Model.TempStrs), ReflowSettings(indentation),
-                            [this](const QString& s) { return TextWidth(s); }, ListConfirm());
-    if (Model.TempStrs.isEmpty()) {
-      Model.RestoreSelTextVals();
-      RDBLButtonClick(false);
-    } else {
-      Guard(ContextName("RDBLButtonClick"), Mode::Propagate,
-            [&] { Model.TempStrs = ApplyStripOp(TStripOp::DoubleBlankLines, Model.TempStrs); });
-      Model.RestoreSelTextVals();
+    QList<TLineStage> stages;
+    if (wordWrapPanel_->StripFirst()) {
+      TStripSelection selection = charStrippingPanel_->Selection();
+      selection.preserveBlankLines = wordWrapPanel_->PreserveBlankLines();
+      for (const TLineStage& strip : StripStages(selection))
+        stages << [strip](QStringList lines) {
+          return Guard(ContextName("AllSelectedItemsButtonClick"), Mode::Propagate,
+                       [&] { return strip(std::move(lines)); });
+        };
     }
-    FocusEditPane();
+    const TReflowTools tools = Tools(*pane_, *listWrapDialog_, [this]() -> TIniFile& { return Settings(); });
+    stages << [&](QStringList lines) {
+      return Reflow(std::move(lines), ReflowSettings(indentation), tools.Width, tools.Confirm);
+    };
+    stages << StripStage(TStripOp::DoubleBlankLines);
+    model_.ApplyToScope(stages);
+    pane_->setFocus();
   });
 }
 
-void TMainWindow::StripBeforeWrapCheckBoxClick() {
-  Guard(ContextName("StripBeforeWrapCheckBoxClick"), Mode::Final, [&] { FocusEditPane(); });
+// The Word Wrap panel's width and options. No stripping runs first: the
+// selected items would take the quote marks this command keeps apart.
+void TMainWindow::QuoteReflowMenuItemClick() {
+  Guard(ContextName("QuoteReflowMenuItemClick"), Mode::Final, [&] {
+    const TWaitCursor wait;
+    const TReflowTools tools = Tools(*pane_, *listWrapDialog_, [this]() -> TIniFile& { return Settings(); });
+    model_.ApplyToScope({[&](QStringList lines) {
+      return QuoteReflow(lines, ReflowSettings(false), tools.Width, tools.Confirm).Lines;
+    }});
+    pane_->setFocus();
+  });
 }
 
 // A selection over several lines sets the depth to its deepest quote level.
 void TMainWindow::EditPaneMouseUp() {
   Guard(ContextName("EditPaneMouseUp"), Mode::Final, [&] {
-    Model.ConfigRadioButtons();
-    const QString selected = Model.Document.SelText();
+    model_.FollowSelection();
+    const QString selected = model_.Document.SelText();
     if (selected.contains(u'\r'))
-      IndentScroll->setValue(LongestIndentStr(selected));
+      indentationPanel_->SetIndentDepth(LongestIndentStr(selected));
   });
 }
 
 void TMainWindow::InsertParagraphPopUpMenuItemClick() {
   Guard(ContextName("InsertParagraphPopUpMenuItemClick"), Mode::Final, [&] {
-    Model.Push();
-    TTextDocument& document = Model.Document;
+    model_.Push();
+    TTextDocument& document = model_.Document;
     if (const auto inserted = InsertParagraph(document.Text(), document.SelStart())) {
       document.SetText(inserted->Text);
-      Model.SelectText(int(inserted->Caret), 0);
+      model_.SelectText(int(inserted->Caret), 0);
     }
   });
 }

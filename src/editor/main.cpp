@@ -1,17 +1,8 @@
-// The editor's entry point: one copy per user session, then the windows in
-// their fixed order.
+// The editor's entry point: one copy per user session, then the main window,
+// which makes its dialogs, and the error windows.
 #include "Application.h"
-#include "ConfirmTextReplaceUnit.h"
-#include "CreateShortcutsUnits.h"
-#include "FindTextUnit.h"
 #include "HelpFiles.h"
-#include "ListWrapDialog.h"
 #include "MainUnit.h"
-#include "MakeInstallProgramUnit.h"
-#include "PleaseWaitUnit.h"
-#include "PrintPreviewUnit.h"
-#include "ProgInfoUnit.h"
-#include "ReplaceTextUnit.h"
 #include "SingleInstance.h"
 #include "SysErrLog.h"
 #include "SysErrWindow.h"
@@ -38,34 +29,20 @@ int main(int argc, char* argv[]) {
 
   const QStringList args = QApplication::arguments();
   const QString firstArgument = args.value(1);
-  const bool updateHtml = IsUpdateHtmlArgument(firstArgument);
+  TEditorStartup startup;
+  startup.UpdateHtml = IsUpdateHtmlArgument(firstArgument);
   const bool renameFailed = firstArgument == RenameFailedArgument;
-  TMainWindow mainWindow(updateHtml || renameFailed ? QString() : firstArgument);
-  mainWindow.ProgramFile = QApplication::applicationFilePath();
-  mainWindow.UpdateHtmlRequested = updateHtml;
+  if (!startup.UpdateHtml && !renameFailed)
+    startup.File = firstArgument;
+  startup.ProgramFile = QApplication::applicationFilePath();
   if (renameFailed)
-    mainWindow.RenameFailure = args.value(2);
+    startup.RenameFailure = args.value(2);
+  TMainWindow mainWindow(startup);
   TSysErrorWindow sysErrorWindow(&mainWindow);
   // Before the log reads "Errors.txt", so that a failure to read it shows.
   InstallSysErrorWindow(&sysErrorWindow);
   TSysErrorLog sysErrorLog(&mainWindow);
   sysErrorWindow.SetLog(&sysErrorLog);
-  TCreateShortcutsDialog createShortcutsDialog(&mainWindow);
-  mainWindow.CreateShortcutsDialog = &createShortcutsDialog;
-  TListWrapDialog listWrapDialog(&mainWindow);
-  mainWindow.ListWrapDialog = &listWrapDialog;
-  TMakeInstallProgramDialog makeInstallProgramDialog(&mainWindow);
-  mainWindow.MakeInstallProgramDialog = &makeInstallProgramDialog;
-  TProgInfoWindow progInfoWindow(&mainWindow);
-  mainWindow.ProgInfoWindow = &progInfoWindow;
-  TFindTextDialog findTextDialog(&mainWindow);
-  TReplaceTextDialog replaceTextDialog(&mainWindow);
-  TConfirmTextReplaceDialog confirmTextReplaceDialog(replaceTextDialog, &mainWindow);
-  mainWindow.SetSearchDialogs(&findTextDialog, &replaceTextDialog);
-  TPrintPreviewDialog printPreviewDialog(&mainWindow, mainWindow.PrintSource());
-  TPleaseWaitDialog pleaseWaitDialog(&mainWindow);
-  printPreviewDialog.SetPleaseWaitDialog(&pleaseWaitDialog);
-  mainWindow.PrintPreviewDialog = &printPreviewDialog;
   mainWindow.show();
   return app.exec();
 }

@@ -107,7 +107,7 @@ void TSearchSteps::ReplaceNextInstance(TReplaceAnswers& dialog) {
     dialog.ClearFlags();
     lastInserted_.reset();
     SelectFound(-1, options.SearchDown);
-    target_.ConfigRadioButtons();
+    target_.FollowSelection();
   });
 }
 
@@ -127,6 +127,6 @@ void TSearchSteps::ReplaceStep(int offset, TReplaceAnswers& dialog) {
       if (Progress)
         Progress(++replaced_);
     }
-    target_.ConfigRadioButtons();
+    target_.FollowSelection();
   });
 }

@@ -19,7 +19,7 @@ public:
   virtual TTextDocument& TextDocument() = 0;
   virtual void Push() = 0;
   virtual void SelectText(int start, int length) = 0;
-  virtual void ConfigRadioButtons() = 0;
+  virtual void FollowSelection() = 0;
 };
 
 struct TSearchOptions {

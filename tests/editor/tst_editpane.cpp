@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "EditPane.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
     const QString path = home.filePath("special.txt");
     SetContents(path, bytes);
     window.OpenFile(path);
-    QTest::keyClick(window.EditPane, Qt::Key_End);  // the pane may be used between
+    QTest::keyClick(Control<TEditPane>(&window, "EditPane"), Qt::Key_End);  // the pane may be used between
     window.SaveFile(path);
     QCOMPARE(Contents(path), bytes);
   }
@@ -150,12 +151,12 @@ private Q_SLOTS:
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    TTextDocument& doc = window.Model.Document;
+    TTextDocument& doc = window.Model().Document;
     doc.SetText("one\r\ntwo\r\n");
-    window.Model.SelectText(1, 5);
-    QTest::keyClick(window.EditPane, Qt::Key_C, Qt::ControlModifier);
+    window.Model().SelectText(1, 5);
+    QTest::keyClick(Control<TEditPane>(&window, "EditPane"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ne\r\nt"));
-    QTest::keyClick(window.EditPane, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(Control<TEditPane>(&window, "EditPane"), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ne\r\nt"));
     QCOMPARE(doc.Text(), QStringLiteral("owo\r\n"));
   }
@@ -242,9 +243,9 @@ private Q_SLOTS:
   void boundsRectLiesLeftOfCaret() {
     TMainWindow window;
     window.show();
-    window.Model.Document.SetText("hello world\r\n");
-    window.Model.SelectText(6, 5);
-    TEditPane* pane = window.EditPane;
+    window.Model().Document.SetText("hello world\r\n");
+    window.Model().SelectText(6, 5);
+    TEditPane* pane = Control<TEditPane>(&window, "EditPane");
     const QRect r = window.SelTextBoundsRect();
     const QFontMetrics metrics(pane->font());
     QCOMPARE(r.right() - r.left(), metrics.horizontalAdvance("world"));

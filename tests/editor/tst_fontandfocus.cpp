@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "IniFile.h"
@@ -83,23 +84,23 @@ private Q_SLOTS:
     QFETCH(QByteArray, size);
     QFETCH(int, expected);
     Start("[Font]\r\nSize=" + size + "\r\n");
-    QCOMPARE(window->EditPane->font().pointSize(), expected);
+    QCOMPARE(Control<TEditPane>(window.get(), "EditPane")->font().pointSize(), expected);
   }
 
   // OK without a change keeps the face the pane shows, and its pitch.
   void fontDialogOpensOnTheFaceShown() {
     Start();
-    const QFontInfo before(window->EditPane->font());
+    const QFontInfo before(Control<TEditPane>(window.get(), "EditPane")->font());
     QString preset;
     RunFontDialog([&](QFontDialog* dialog) {
       preset = QFontInfo(dialog->currentFont()).family();
       dialog->accept();
     });
     QCOMPARE(preset, before.family());
-    const QFontInfo after(window->EditPane->font());
+    const QFontInfo after(Control<TEditPane>(window.get(), "EditPane")->font());
     QCOMPARE(after.family(), before.family());
     QCOMPARE(after.pointSize(), before.pointSize());
-    QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
+    QCOMPARE(Control<QLabel>(window.get(), "FontPitchLabel")->text(), QStringLiteral("Font pitch : Fixed"));
     QCOMPARE(ReadIni("Name"), before.family());
   }
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
       dialog->setCurrentFont(chosen);
       dialog->accept();
     });
-    const QFont font = window->EditPane->font();
+    const QFont font = Control<TEditPane>(window.get(), "EditPane")->font();
     const QFontInfo shown(font);
     QCOMPARE(shown.family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(shown.pointSize(), 12);
@@ -153,9 +154,9 @@ private Q_SLOTS:
   void otherBoxKeepsFocusWhileTyping() {
     QFETCH(int, finish);
     Start("[Options]\r\nIndentationMode=1\r\nCharStrippingMode=0\r\n");
-    QLineEdit* box = window->OtherCharEdit;
+    QLineEdit* box = Control<QLineEdit>(window.get(), "OtherCharEdit");
     QVERIFY(box->isVisible());
-    const QString text = window->Model.Document.Text();
+    const QString text = window->Model().Document.Text();
     box->setFocus();
     QVERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key_End);
@@ -163,24 +164,24 @@ private Q_SLOTS:
     QVERIFY(box->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_NumberSign, Qt::NoModifier);
     QCOMPARE(box->text(), QStringLiteral("#"));
-    QCOMPARE(window->Model.Document.Text(), text);
+    QCOMPARE(window->Model().Document.Text(), text);
     QVERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key(finish));
-    QVERIFY(window->EditPane->hasFocus());
-    QCOMPARE(window->Model.Document.Text(), text);
+    QVERIFY(Control<TEditPane>(window.get(), "EditPane")->hasFocus());
+    QCOMPARE(window->Model().Document.Text(), text);
   }
 
   void otherBoxGivesFocusBackOnAClickElsewhere() {
     Start("[Options]\r\nIndentationMode=1\r\nCharStrippingMode=0\r\n");
-    QLineEdit* box = window->OtherCharEdit;
+    QLineEdit* box = Control<QLineEdit>(window.get(), "OtherCharEdit");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, "#");
     QVERIFY(box->hasFocus());
     // A label that takes a click's focus and does nothing else with it.
-    window->IndentDepthLabel->setFocusPolicy(Qt::ClickFocus);
-    QTest::mouseClick(window->IndentDepthLabel, Qt::LeftButton);
-    QVERIFY(window->EditPane->hasFocus());
+    Control<QLabel>(window.get(), "IndentDepthLabel")->setFocusPolicy(Qt::ClickFocus);
+    QTest::mouseClick(Control<QLabel>(window.get(), "IndentDepthLabel"), Qt::LeftButton);
+    QVERIFY(Control<TEditPane>(window.get(), "EditPane")->hasFocus());
     QCOMPARE(box->text(), QStringLiteral("#"));
   }
 };

@@ -81,8 +81,9 @@ private Q_SLOTS:
   void questionWithoutArchive() {
     QByteArray program("\x7f" "ELF program image");
     SetContents(Path("Quillsweep.exe"), program);
-    TMainWindow window;
-    window.ProgramFile = Path("Quillsweep.exe");
+    TEditorStartup startup;
+    startup.ProgramFile = Path("Quillsweep.exe");
+    TMainWindow window(startup);
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
       QString asked;
       DrivingModals(
@@ -107,9 +108,10 @@ private Q_SLOTS:
   // The script could not rename the rebuilt program and started this one
   // again: it says why, then starts as usual.
   void restartAfterFailedRenameSaysWhy() {
-    TMainWindow window;
-    window.ProgramFile = MakeProgram(Path(""));
-    window.RenameFailure = "mv: cannot move 'Quillsweep.new' to 'Quillsweep.exe': Operation not permitted";
+    TEditorStartup startup;
+    startup.ProgramFile = MakeProgram(Path(""));
+    startup.RenameFailure = "mv: cannot move 'Quillsweep.new' to 'Quillsweep.exe': Operation not permitted";
+    TMainWindow window(startup);
     QCOMPARE(StartupMessages(),
              QStringList{"Quillsweep.new could not replace Quillsweep.exe, so this is still the Quillsweep that ran "
                          "before.\n\nmv: cannot move 'Quillsweep.new' to 'Quillsweep.exe': Operation not permitted"});
@@ -120,9 +122,10 @@ private Q_SLOTS:
   // own (an installed one) says it cannot replace itself and where edited
   // pages go, then starts as usual: nothing is built, nothing restarts.
   void updateHtmlOnInstalledCopyIsRefused() {
-    TMainWindow window;
-    window.ProgramFile = MakeProgram(Path("bin"));
-    window.UpdateHtmlRequested = true;
+    TEditorStartup startup;
+    startup.ProgramFile = MakeProgram(Path("bin"));
+    startup.UpdateHtml = true;
+    TMainWindow window(startup);
     const QStringList told = StartupMessages();
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].startsWith("An installed copy of Quillsweep cannot replace itself: this one is in " +

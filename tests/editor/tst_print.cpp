@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "MainUnit.h"
@@ -33,8 +34,10 @@ class TestPrint : public QObject {
 
   void Start(const QString& text) {
     window = new TMainWindow;
-    preview = new TPrintPreviewDialog(window, window->PrintSource());
-    window->PrintPreviewDialog = preview;
+    preview = window->findChild<TPrintPreviewDialog*>();
+    // The offscreen platform hands the activation back to the main window
+    // when the Please Wait window hides; these tests watch the activation.
+    preview->SetPleaseWaitDialog(nullptr);
     preview->Printer.setOutputFormat(QPrinter::PdfFormat);
     preview->Printer.setOutputFileName(home->filePath(QStringLiteral("out.pdf")));
     preview->Printer.setResolution(300);
@@ -43,7 +46,7 @@ class TestPrint : public QObject {
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    window->Model.Document.SetText(text);
+    window->Model().Document.SetText(text);
   }
   // Answers the next print dialog with `accept`, counting it.
   void AnswerPrintDialog(bool accept) {
@@ -97,8 +100,8 @@ private Q_SLOTS:
     QFETCH(bool, horzScroll);
     QFETCH(int, count);
     Start(text);
-    if (window->HorzScrollCheckBox->isChecked() != horzScroll)
-      QTest::mouseClick(window->HorzScrollCheckBox, Qt::LeftButton);
+    if (Control<QCheckBox>(window, "HorzScrollCheckBox")->isChecked() != horzScroll)
+      QTest::mouseClick(Control<QCheckBox>(window, "HorzScrollCheckBox"), Qt::LeftButton);
     const QStringList lines = window->PrintLines();
     if (count >= 0) {
       QCOMPARE(lines.size(), count);
@@ -106,13 +109,13 @@ private Q_SLOTS:
       return;
     }
     // As many lines as the pane's layout shows, their text the whole line again.
-    const QTextBlock block = window->EditPane->document()->findBlockByNumber(1);
+    const QTextBlock block = Control<TEditPane>(window, "EditPane")->document()->findBlockByNumber(1);
     QVERIFY(block.layout()->lineCount() > 2);
     QCOMPARE(lines.size(), 1 + block.layout()->lineCount());
     QCOMPARE(lines.mid(1).join(QString()), block.text());
     for (const QString& line : lines.mid(1))
-      QVERIFY(window->EditPane->fontMetrics().horizontalAdvance(line.trimmed()) <=
-              window->EditPane->viewport()->width());
+      QVERIFY(Control<TEditPane>(window, "EditPane")->fontMetrics().horizontalAdvance(line.trimmed()) <=
+              Control<TEditPane>(window, "EditPane")->viewport()->width());
   }
 
   // Cancelling the print dialog shows no preview; accepting shows it; while
@@ -174,7 +177,7 @@ private Q_SLOTS:
     QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
     QTest::mouseClick(preview->ReadjustButton, Qt::LeftButton);
     QTRY_VERIFY(window->isActiveWindow());
-    window->Model.Document.SetText(QStringLiteral("many\r\n").repeated(300));
+    window->Model().Document.SetText(QStringLiteral("many\r\n").repeated(300));
     preview->activateWindow();
     QTRY_COMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 5"));
     QVERIFY(reports.isEmpty());

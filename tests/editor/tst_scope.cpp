@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 // The scope protocol on the main window's model, as every text operation
 // goes through it.
 class TestScope : public QObject {
@@ -12,11 +14,18 @@ class TestScope : public QObject {
 
   // An operation that leaves the lines as they are.
   void RunIdentity() {
-    model->SaveSelTextVals();
-    model->RestoreSelTextVals();
+    model->ApplyToScope({[](QStringList lines) { return lines; }}, TUndoStep::None);
   }
-  bool SelTextChecked() const { return model->Scope().SelTextChecked; }
-  bool SelTextEnabled() const { return model->Scope().SelTextEnabled; }
+  // An operation that sees `loaded` and leaves `result`.
+  void Run(QStringList& loaded, const QStringList& result, TUndoStep undo = TUndoStep::None) {
+    model->ApplyToScope({[&](QStringList lines) {
+                          loaded = lines;
+                          return result;
+                        }},
+                        undo);
+  }
+  bool SelTextChecked() const { return model->Scope().SelectionOnly; }
+  bool SelTextEnabled() const { return model->Scope().SelectionAvailable; }
 
 private Q_SLOTS:
   void init() {
@@ -58,7 +67,7 @@ private Q_SLOTS:
   void allTextUnchangedLeavesSelection() {
     doc->SetText("one\r\ntwo\r\n");
     model->SelectText(1, 2);
-    model->CheckSelText(false);  // the user picks "All Text" over a selection
+    model->UseSelection(false);  // the user picks "All Text" over a selection
     QVERIFY(!SelTextChecked());
     RunIdentity();
     QCOMPARE(doc->SelStart(), 1);
@@ -69,11 +78,10 @@ private Q_SLOTS:
   void allTextChosenOverSelectionProcessesEverything() {
     doc->SetText("one\r\ntwo\r\n");
     model->SelectText(0, 3);
-    model->CheckSelText(false);
-    model->SaveSelTextVals();
-    QCOMPARE(model->TempStrs, QStringList({"one", "two"}));
-    model->TempStrs = {"ONE", "TWO"};
-    model->RestoreSelTextVals();
+    model->UseSelection(false);
+    QStringList loaded;
+    Run(loaded, {"ONE", "TWO"});
+    QCOMPARE(loaded, QStringList({"one", "two"}));
     QCOMPARE(doc->Text(), QStringLiteral("ONE\r\nTWO\r\n"));
     QCOMPARE(doc->SelStart(), 0);
     QVERIFY(!SelTextChecked());
@@ -82,13 +90,44 @@ private Q_SLOTS:
   void emptyResultFallsBackToAllText() {
     doc->SetText("a\r\n  \r\n\r\nb\r\n");
     model->SelectText(3, 6);
-    model->SaveSelTextVals();
-    QCOMPARE(model->TempStrs, QStringList({"  ", ""}));
-    model->TempStrs.clear();
-    model->RestoreSelTextVals();
+    QStringList loaded;
+    Run(loaded, {});
+    QCOMPARE(loaded, QStringList({"  ", ""}));
     QCOMPARE(doc->Text(), QStringLiteral("a\r\nb\r\n"));
     QVERIFY(!SelTextChecked());
     QVERIFY(!SelTextEnabled());
+  }
+
+  // A stage that empties a selection deletes it; the stages after it work on
+  // the whole text, and one undo step covers them all.
+  void emptiedSelectionLeavesLaterStagesTheWholeText() {
+    const QString before = "a\r\n  \r\nb\r\n";
+    doc->SetText(before);
+    model->SelectText(3, 4);
+    QStringList second;
+    model->ApplyToScope({[](QStringList) { return QStringList(); },
+                         [&](QStringList lines) {
+                           second = lines;
+                           return QStringList({lines.join(QString()).toUpper()});
+                         }});
+    QCOMPARE(second, QStringList({"a", "b"}));
+    QCOMPARE(doc->Text(), QStringLiteral("AB\r\n"));
+    QVERIFY(!SelTextChecked());
+    QCOMPARE(model->UndoStack.Count(), 1);
+    model->Pop();
+    QCOMPARE(doc->Text(), before);
+  }
+
+  // A stage that fails leaves the text as it was.
+  void failingStageChangesNothing() {
+    doc->SetText("one\r\ntwo\r\n");
+    model->SelectText(0, 5);
+    QVERIFY_THROWS_EXCEPTION(std::exception, model->ApplyToScope({[](QStringList lines) { return lines; },
+                                                                 [](QStringList) -> QStringList {
+                                                                   throw std::runtime_error("stage failed");
+                                                                 }}));
+    QCOMPARE(doc->Text(), QStringLiteral("one\r\ntwo\r\n"));
+    QCOMPARE(doc->SelLength(), 5);
   }
 
   // Every change of the text sets the buttons by the selection; a selection
@@ -111,10 +150,8 @@ private Q_SLOTS:
     model->UndoChanged = [&] { ++undoShown; };
     doc->SetText("one two\r\n");
     model->SelectText(4, 3);
-    model->Push();
-    model->SaveSelTextVals();
-    model->TempStrs = {"TWO"};
-    model->RestoreSelTextVals();
+    QStringList loaded;
+    Run(loaded, {"TWO"}, TUndoStep::Snapshot);
     model->SelectText(0, 0);
     QVERIFY(!SelTextChecked());
     model->Pop();

@@ -1,4 +1,5 @@
 #include "ConfirmTextReplaceUnit.h"
+#include "Controls.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "FindTextUnit.h"
@@ -10,6 +11,7 @@
 
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -53,15 +55,14 @@ class TestSearch : public QObject {
 
   void Start(const QString& text) {
     window = new TMainWindow;
-    find = new TFindTextDialog(window);
-    replace = new TReplaceTextDialog(window);
-    confirm = new TConfirmTextReplaceDialog(*replace, window);
-    window->SetSearchDialogs(find, replace);
+    find = window->findChild<TFindTextDialog*>();
+    replace = window->findChild<TReplaceTextDialog*>();
+    confirm = window->findChild<TConfirmTextReplaceDialog*>();
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    pane = window->EditPane;
-    doc = &window->Model.Document;
+    pane = Control<TEditPane>(window, "EditPane");
+    doc = &window->Model().Document;
     doc->SetText(text);
     answering = new QTimer(window);
     answering->setInterval(0);
@@ -96,7 +97,7 @@ class TestSearch : public QObject {
       SetOptions(find, search, o);
       QTest::mouseClick(find->OkButton, Qt::LeftButton);
     });
-    window->Find1Click();
+    Trigger("&Find Text");
   }
 
   void Replace(const QString& search, const QString& replacement, const TOptions& o, bool all) {
@@ -106,16 +107,23 @@ class TestSearch : public QObject {
       replace->SetPromptOnReplace(o.prompt);
       QTest::mouseClick(all ? replace->ReplaceAllButton : replace->OkButton, Qt::LeftButton);
     });
-    window->ReplaceText1Click();
+    Trigger("&Replace Text");
   }
 
-  void F3() { window->FindReplacenextinstance1Click(); }
+  void Trigger(const char* caption) {
+    for (QAction* action : window->actions())
+      if (action->text() == QLatin1String(caption))
+        return action->trigger();
+    QFAIL(caption);
+  }
+
+  void F3() { Trigger("Find/Replace &next instance"); }
 
   QPair<int, int> Selection() const { return {doc->SelStart(), doc->SelLength()}; }
 
   void UndoAll() {
-    while (!window->Model.UndoStack.IsEmpty())
-      window->Model.Pop();
+    while (!window->Model().UndoStack.IsEmpty())
+      window->Model().Pop();
   }
 
 private Q_SLOTS:
@@ -159,7 +167,7 @@ private Q_SLOTS:
     QFETCH(QString, search);
     QFETCH(QList<QPoint>, steps);
     Start(text);
-    window->Model.SelectText(selection.x(), selection.y());
+    window->Model().SelectText(selection.x(), selection.y());
     TOptions options;
     QFETCH(bool, down);
     QFETCH(bool, fromCursor);
@@ -173,12 +181,12 @@ private Q_SLOTS:
       if (steps[i].y() > 0)
         QCOMPARE(doc->SelText().compare(search, Qt::CaseInsensitive), 0);
     }
-    QCOMPARE(window->Model.UndoStack.Count(), int(steps.size()));
-    window->Model.Pop();  // back to the selection before the last step
+    QCOMPARE(window->Model().UndoStack.Count(), int(steps.size()));
+    window->Model().Pop();  // back to the selection before the last step
     const QPoint before = steps.size() > 1 ? steps[steps.size() - 2] : selection;
     QCOMPARE(Selection(), qMakePair(before.x(), before.y()));
     QCOMPARE(doc->Text(), text);
-    QVERIFY(!window->Model.Search.LastSearchWasReplace);
+    QVERIFY(!window->Model().Search.LastSearchWasReplace);
   }
 
   // Confirming an empty box does nothing at all; F3 keeps repeating the
@@ -187,10 +195,10 @@ private Q_SLOTS:
     Start("a b a");
     Replace("a", "c", {.fromCursor = false}, false);
     QCOMPARE(doc->Text(), QStringLiteral("c b a"));
-    const int snapshots = window->Model.UndoStack.Count();
+    const int snapshots = window->Model().UndoStack.Count();
     Find("");
-    QCOMPARE(window->Model.UndoStack.Count(), snapshots);
-    QVERIFY(window->Model.Search.LastSearchWasReplace);
+    QCOMPARE(window->Model().UndoStack.Count(), snapshots);
+    QVERIFY(window->Model().Search.LastSearchWasReplace);
     F3();
     QCOMPARE(doc->Text(), QStringLiteral("c b c"));
   }
@@ -203,7 +211,7 @@ private Q_SLOTS:
     QCOMPARE(doc->Text(), QStringLiteral("x y z y x"));
     F3();
     QCOMPARE(doc->Text(), QStringLiteral("x y z y z"));
-    window->Model.SelectText(0, 0);
+    window->Model().SelectText(0, 0);
     Find("y");
     F3();
     QCOMPARE(Selection(), qMakePair(6, 1));
@@ -260,11 +268,11 @@ private Q_SLOTS:
     QFETCH(int, expectedCaret);
     QFETCH(int, snapshots);
     Start(text);
-    window->Model.SelectText(caret, 0);
+    window->Model().SelectText(caret, 0);
     Replace(search, replacement, {.wholeWords = wholeWords, .down = down, .fromCursor = fromCursor}, true);
     QCOMPARE(doc->Text(), expected);
     QCOMPARE(Selection(), qMakePair(expectedCaret, 0));
-    QCOMPARE(window->Model.UndoStack.Count(), snapshots);
+    QCOMPARE(window->Model().UndoStack.Count(), snapshots);
     QVERIFY(!replace->ReplaceAll && !replace->AllConfirmed);
     UndoAll();
     QCOMPARE(doc->Text(), text);
@@ -282,7 +290,7 @@ private Q_SLOTS:
     for (const TPrompt& p : prompts)
       QCOMPARE(p.selText, QStringLiteral("one"));  // highlighted under the prompt
     QCOMPARE(Selection(), qMakePair(11, 0));
-    QCOMPARE(window->Model.UndoStack.Count(), 3);
+    QCOMPARE(window->Model().UndoStack.Count(), 3);
   }
 
   // OK makes one step; "All" at its prompt turns it into a chain that still
@@ -326,7 +334,7 @@ private Q_SLOTS:
     QCOMPARE(doc->Text(), QStringLiteral("concatenate concatenate"));
     QCOMPARE(Selection(), qMakePair(23, 0));
     // Once the user moved the caret, F3 goes on from the caret.
-    window->Model.SelectText(2, 0);
+    window->Model().SelectText(2, 0);
     F3();
     QCOMPARE(doc->Text(), QStringLiteral("conconcatenateenate concatenate"));
   }
@@ -342,7 +350,7 @@ private Q_SLOTS:
       replace->SetReplaceStr("2");
       QTest::mouseClick(replace->CancelButton, Qt::LeftButton);
     });
-    window->ReplaceText1Click();
+    Trigger("&Replace Text");
     QCOMPARE(doc->Text(), QStringLiteral("1 two one two"));
     F3();
     QCOMPARE(doc->Text(), QStringLiteral("1 2 one two"));
@@ -351,7 +359,7 @@ private Q_SLOTS:
   void emptyReplaceBoxDropsReplaceAll() {
     Start("a a a");
     Replace("", "b", {.fromCursor = false}, true);
-    QCOMPARE(window->Model.UndoStack.Count(), 0);
+    QCOMPARE(window->Model().UndoStack.Count(), 0);
     QVERIFY(!replace->ReplaceAll);
     Replace("a", "b", {.fromCursor = false}, false);
     QCOMPARE(doc->Text(), QStringLiteral("b a a"));
@@ -373,7 +381,7 @@ private Q_SLOTS:
     answers = {"NoButton"};
     Replace("word", "w", {.fromCursor = false, .prompt = true}, false);
     window->move(screen.right() + 1 - window->frameGeometry().width(), screen.top());
-    window->Model.SelectText(5, 0);
+    window->Model().SelectText(5, 0);
     answers = {"NoButton"};
     Replace("word", "w", {.prompt = true}, false);
     QCOMPARE(prompts.size(), 2);

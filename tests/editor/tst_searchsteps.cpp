@@ -134,7 +134,7 @@ private Q_SLOTS:
     model.Search.Find(options);
     QCOMPARE(model.Document.SelStart(), 4);
     QCOMPARE(model.Document.SelLength(), 3);
-    QVERIFY(model.Scope().SelTextChecked);
+    QVERIFY(model.Scope().SelectionOnly);
     model.Search.FindNextInstance(options);
     QCOMPARE(model.Document.SelStart(), 12);
     model.Search.FindNextInstance(options);  // none: the caret goes to the end

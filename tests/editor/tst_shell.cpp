@@ -1,6 +1,8 @@
+#include "Controls.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "Footer.h"
+#include "IndentationPanel.h"
 #include "IniFile.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
@@ -51,11 +53,11 @@ class TestShell : public QObject {
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    pane = window->EditPane;
-    doc = &window->Model.Document;
+    pane = Control<TEditPane>(window, "EditPane");
+    doc = &window->Model().Document;
   }
   void ClickPaneAt(int offset) {
-    window->Model.SelectText(offset, 0);
+    window->Model().SelectText(offset, 0);
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect().center());
   }
 
@@ -70,31 +72,31 @@ private Q_SLOTS:
 
   void firstStartDefaults() {
     Start();
-    QVERIFY(window->CharStrippingPanel->isVisible());
-    QVERIFY(!window->WordWrapPanel->isVisible());
-    QVERIFY(!window->IndentationPanel->isVisible());
-    QVERIFY(window->RGTCheckBox->isChecked() && window->RDBLCheckBox->isChecked() && window->RLSCheckBox->isChecked() &&
-            window->RTSCheckBox->isChecked() && window->RDSCheckBox->isChecked());
-    QVERIFY(!window->RBLCheckBox->isChecked() && !window->RCRCheckBox->isChecked());
-    QCOMPARE(window->WrapScroll->value(), 65);
-    QCOMPARE(window->GetIndentWith(), 0);
-    QCOMPARE(window->IndentScroll->value(), 1);
-    QCOMPARE(window->OtherCharEdit->text(), QStringLiteral("|"));
-    QVERIFY(window->PadIndentCheckBox->isChecked() && window->InsertBlankLineCheckBox->isChecked());
-    QVERIFY(window->HorzScrollCheckBox->isChecked());
+    QVERIFY(Control<QWidget>(window, "CharStrippingPanel")->isVisible());
+    QVERIFY(!Control<QWidget>(window, "WordWrapPanel")->isVisible());
+    QVERIFY(!Control<QWidget>(window, "IndentationPanel")->isVisible());
+    QVERIFY(Control<QCheckBox>(window, "RGTCheckBox")->isChecked() && Control<QCheckBox>(window, "RDBLCheckBox")->isChecked() && Control<QCheckBox>(window, "RLSCheckBox")->isChecked() &&
+            Control<QCheckBox>(window, "RTSCheckBox")->isChecked() && Control<QCheckBox>(window, "RDSCheckBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(window, "RBLCheckBox")->isChecked() && !Control<QCheckBox>(window, "RCRCheckBox")->isChecked());
+    QCOMPARE(Control<QScrollBar>(window, "WrapScroll")->value(), 65);
+    QCOMPARE(Control<TIndentationPanel>(window, "IndentationPanel")->Settings().IndentWith, 0);
+    QCOMPARE(Control<QScrollBar>(window, "IndentScroll")->value(), 1);
+    QCOMPARE(Control<QLineEdit>(window, "OtherCharEdit")->text(), QStringLiteral("|"));
+    QVERIFY(Control<QCheckBox>(window, "PadIndentCheckBox")->isChecked() && Control<QCheckBox>(window, "InsertBlankLineCheckBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(window, "HorzScrollCheckBox")->isChecked());
     // Both scroll bars always show with horizontal scrolling; without it the
     // vertical one still does.
     QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    window->HorzScrollCheckBox->click();
+    Control<QCheckBox>(window, "HorzScrollCheckBox")->click();
     QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    window->HorzScrollCheckBox->click();
+    Control<QCheckBox>(window, "HorzScrollCheckBox")->click();
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 8);
-    QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
-    QCOMPARE(window->WrapAtLabel->text(), QStringLiteral("Wrap @ 65 chars"));
+    QCOMPARE(Control<QLabel>(window, "FontPitchLabel")->text(), QStringLiteral("Font pitch : Fixed"));
+    QCOMPARE(Control<QLabel>(window, "WrapAtLabel")->text(), QStringLiteral("Wrap @ 65 chars"));
     QCOMPARE(SplitLines(doc->Text()).size(), 31);
     // Reading the wrap column wrote it back: the file exists before any close.
     QCOMPARE(ReadIni("Options", "WrapColumn"), QStringLiteral("65"));
@@ -113,7 +115,7 @@ private Q_SLOTS:
     QFETCH(int, wrap);
     WriteIni(ini);
     Start();
-    QCOMPARE(window->WrapScroll->value(), wrap);
+    QCOMPARE(Control<QScrollBar>(window, "WrapScroll")->value(), wrap);
     QCOMPARE(ReadIni("Options", "WrapColumn"), QString::number(wrap));
   }
 
@@ -149,12 +151,12 @@ private Q_SLOTS:
     WriteIni("[Options]\r\nIndentWith=7\r\nOtherIndentChar= \r\nWordWrapMode=1\r\nCharStrippingMode=0\r\n"
              "[Font]\r\nBold=1\r\nSize=10\r\n");
     Start();
-    QVERIFY(window->SPIndentButton->isChecked());
-    QCOMPARE(window->OtherCharEdit->text(), QString());
-    QVERIFY(window->WordWrapPanel->isVisible() && !window->CharStrippingPanel->isVisible());
+    QVERIFY(Control<QRadioButton>(window, "SPIndentButton")->isChecked());
+    QCOMPARE(Control<QLineEdit>(window, "OtherCharEdit")->text(), QString());
+    QVERIFY(Control<QWidget>(window, "WordWrapPanel")->isVisible() && !Control<QWidget>(window, "CharStrippingPanel")->isVisible());
     QVERIFY(pane->font().bold());
     QCOMPARE(pane->font().pointSize(), 10);
-    window->RCRCheckBox->setChecked(true);
+    Control<QCheckBox>(window, "RCRCheckBox")->setChecked(true);
     window->close();
     QCOMPARE(ReadIni("Options", "IndentWith"), QStringLiteral("0"));
     QCOMPARE(ReadIni("Options", "RCRCheckBox"), QStringLiteral("1"));
@@ -174,26 +176,26 @@ private Q_SLOTS:
 
   void undoFollowsClicksAndTyping() {
     Start();
-    QVERIFY(!window->UndoMenuItem->isEnabled() && !window->UndoPopUpMenuItem->isEnabled());
+    QVERIFY(!Control<QAction>(window, "UndoMenuItem")->isEnabled() && !Control<QAction>(window, "UndoPopUpMenuItem")->isEnabled());
     const QString original = doc->Text();
     ClickPaneAt(3);
-    QVERIFY(window->UndoMenuItem->isEnabled() && window->UndoPopUpMenuItem->isEnabled());
+    QVERIFY(Control<QAction>(window, "UndoMenuItem")->isEnabled() && Control<QAction>(window, "UndoPopUpMenuItem")->isEnabled());
     ClickPaneAt(10);
     QTest::keyClicks(pane, "XY");
     QCOMPARE(doc->Text(), original.left(10) + "XY" + original.mid(10));
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);  // by habit
     QCOMPARE(doc->Text(), original);
     QCOMPARE(doc->SelStart(), 10);
-    window->UndoMenuItem->trigger();
+    Control<QAction>(window, "UndoMenuItem")->trigger();
     QCOMPARE(doc->Text(), original);
     QCOMPARE(doc->SelStart(), 3);
-    QVERIFY(!window->UndoMenuItem->isEnabled() && !window->UndoPopUpMenuItem->isEnabled());
+    QVERIFY(!Control<QAction>(window, "UndoMenuItem")->isEnabled() && !Control<QAction>(window, "UndoPopUpMenuItem")->isEnabled());
   }
 
   void copyAllAppendsFooterAndKeepsSelection() {
     Start();
     doc->SetText("one line");
-    window->Model.SelectText(2, 3);
+    window->Model().SelectText(2, 3);
     QTest::keyClick(pane, Qt::Key_F5);
     const QString line2 = "This message has been cleaned by Quillsweep.exe v2.06";
     QCOMPARE(line2.size(), 53);
@@ -212,7 +214,7 @@ private Q_SLOTS:
   void pasteReplacesEveryTab() {
     Start();
     doc->SetText("a\tb\r\n");
-    window->Model.SelectText(5, 0);
+    window->Model().SelectText(5, 0);
     QApplication::clipboard()->setText("c\td");
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(doc->Text(), QStringLiteral("a b\r\nc d"));
@@ -225,22 +227,22 @@ private Q_SLOTS:
     QApplication::clipboard()->setText("line one\nline two");
     QTest::keyClick(pane, Qt::Key_F4);
     QCOMPARE(doc->Text(), QStringLiteral("line one\r\nline two"));
-    QVERIFY(!window->UndoMenuItem->isEnabled());
-    QVERIFY(window->Model.UndoStack.IsEmpty());
+    QVERIFY(!Control<QAction>(window, "UndoMenuItem")->isEnabled());
+    QVERIFY(window->Model().UndoStack.IsEmpty());
   }
 
   void clipboardItemsFollowSelectionAndClipboard() {
     Start();
-    window->Model.SelectText(0, 0);
-    QVERIFY(!window->CutMenuItem->isEnabled() && !window->CopyMenuItem->isEnabled());
-    window->Model.SelectText(0, 4);
-    QVERIFY(window->CutMenuItem->isEnabled() && window->CopyMenuItem->isEnabled());
+    window->Model().SelectText(0, 0);
+    QVERIFY(!Control<QAction>(window, "CutMenuItem")->isEnabled() && !Control<QAction>(window, "CopyMenuItem")->isEnabled());
+    window->Model().SelectText(0, 4);
+    QVERIFY(Control<QAction>(window, "CutMenuItem")->isEnabled() && Control<QAction>(window, "CopyMenuItem")->isEnabled());
     auto* image = new QMimeData;
     image->setData("image/png", "\x89PNG");
     QApplication::clipboard()->setMimeData(image);
-    QVERIFY(!window->PasteMenuItem->isEnabled() && !window->PasteAllMenuItem->isEnabled());
+    QVERIFY(!Control<QAction>(window, "PasteMenuItem")->isEnabled() && !Control<QAction>(window, "PasteAllMenuItem")->isEnabled());
     QApplication::clipboard()->setText("x");
-    QVERIFY(window->PasteMenuItem->isEnabled() && window->PasteAllMenuItem->isEnabled());
+    QVERIFY(Control<QAction>(window, "PasteMenuItem")->isEnabled() && Control<QAction>(window, "PasteAllMenuItem")->isEnabled());
   }
 
   // Alt and a letter reaches one item: no two items of one menu, the menu
@@ -268,14 +270,14 @@ private Q_SLOTS:
   void allSelectedItemsCleansSampleInOneUndoStep() {
     Start();
     const QString original = doc->Text();
-    window->AllSelectedItemsButton->click();
+    Control<QPushButton>(window, "AllSelectedItemsButton")->click();
     const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.size(), 31);
     QCOMPARE(lines[0], QStringLiteral("Quillsweep is a utility designed to"));
     QCOMPARE(lines[10], QStringLiteral("that"));
     QCOMPARE(lines[15], QString());
-    QCOMPARE(window->Model.UndoStack.Count(), 1);
-    window->UndoMenuItem->trigger();
+    QCOMPARE(window->Model().UndoStack.Count(), 1);
+    Control<QAction>(window, "UndoMenuItem")->trigger();
     QCOMPARE(doc->Text(), original);
   }
 
@@ -283,26 +285,26 @@ private Q_SLOTS:
     Start();
     const QString before = ">a  \r\n\r\n   \r\n>b  \r\n";
     doc->SetText(before);
-    window->RBLCheckBox->setChecked(true);
-    window->Model.SelectText(6, 7);  // the two blank lines
-    window->AllSelectedItemsButton->click();
+    Control<QCheckBox>(window, "RBLCheckBox")->setChecked(true);
+    window->Model().SelectText(6, 7);  // the two blank lines
+    Control<QPushButton>(window, "AllSelectedItemsButton")->click();
     // The blank lines went, then the later steps cleaned the whole text.
     QCOMPARE(doc->Text(), QStringLiteral(">a\r\n>b\r\n"));
-    QVERIFY(window->AllTextButton->isChecked());
-    window->UndoMenuItem->trigger();
+    QVERIFY(Control<QRadioButton>(window, "AllTextButton")->isChecked());
+    Control<QAction>(window, "UndoMenuItem")->trigger();
     QCOMPARE(doc->Text(), before);
-    QVERIFY(window->SelTextButton->isChecked());
+    QVERIFY(Control<QRadioButton>(window, "SelTextButton")->isChecked());
   }
 
   void preserveBlankLinesKeepsThemInTheSequence() {
     Start();
     doc->SetText("a\r\n\r\nb\r\n");
-    window->RBLCheckBox->setChecked(true);
-    window->PBLCheckBox->setChecked(true);
+    Control<QCheckBox>(window, "RBLCheckBox")->setChecked(true);
+    Control<QCheckBox>(window, "PBLCheckBox")->setChecked(true);
     QCOMPARE(ReadIni("Options", "PreserveBlankLines"), QStringLiteral("1"));
-    window->AllSelectedItemsButton->click();
+    Control<QPushButton>(window, "AllSelectedItemsButton")->click();
     QCOMPARE(doc->Text(), QStringLiteral("a\r\n\r\nb\r\n"));
-    window->RBLButton->click();  // the single button does not look at it
+    Control<QPushButton>(window, "RBLButton")->click();  // the single button does not look at it
     QCOMPARE(doc->Text(), QStringLiteral("a\r\nb\r\n"));
   }
 
@@ -329,7 +331,7 @@ private Q_SLOTS:
     f.close();
     window->OpenFile(in);
     QCOMPARE(doc->Text(), shown);
-    QCOMPARE(window->CurrentFileName, in);
+    QCOMPARE(window->CurrentFileName(), in);
     QCOMPARE(ReadIni("Options", "FileDir"), home->filePath("docs"));
     window->SaveFile(out);
     QFile g(out);
@@ -362,7 +364,7 @@ private Q_SLOTS:
     const QString missing = home->filePath("nowhere/missing.txt");
     QVERIFY_THROWS_EXCEPTION(TError, window->OpenFile(missing));
     QCOMPARE(doc->Text(), before);
-    QCOMPARE(window->CurrentFileName, missing);  // a later Save proposes it
+    QCOMPARE(window->CurrentFileName(), missing);  // a later Save proposes it
     QCOMPARE(ReadIni("Options", "FileDir"), QStringLiteral("<missing>"));
   }
 };

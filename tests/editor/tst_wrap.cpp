@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "IniFile.h"
@@ -53,11 +54,10 @@ private Q_SLOTS:
   void init() {
     home = FreshHome(reports);
     window = new TMainWindow;
-    dialog = new TListWrapDialog(window);
-    window->ListWrapDialog = dialog;
+    dialog = window->findChild<TListWrapDialog*>();
     window->show();
-    pane = window->EditPane;
-    doc = &window->Model.Document;
+    pane = Control<TEditPane>(window, "EditPane");
+    doc = &window->Model().Document;
   }
   void cleanup() {
     delete window;
@@ -66,20 +66,20 @@ private Q_SLOTS:
 
   void sampleMessageReflowsInOneUndoStep() {
     const QString original = doc->Text();
-    window->ApplyWordWrapButton->click();
+    Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.first(), QStringLiteral("Quillsweep is a utility designed to facilitate the cleaning of "));
     for (const QString& line : lines)
       QVERIFY2(line.size() <= 65, qPrintable(line));
     QVERIFY(!doc->Text().contains('>'));
-    QCOMPARE(window->Model.UndoStack.Count(), 1);
-    window->UndoMenuItem->trigger();
+    QCOMPARE(window->Model().UndoStack.Count(), 1);
+    Control<QAction>(window, "UndoMenuItem")->trigger();
     QCOMPARE(doc->Text(), original);
   }
 
   void confirmedListIsPaddedAndHangs() {
     doc->SetText(NumberedList());
-    window->WrapScroll->setValue(20);
+    Control<QScrollBar>(window, "WrapScroll")->setValue(20);
     AnswerDialog(true, [this] {
       QCOMPARE(dialog->Label1->text(), QStringLiteral("The text that you want to wrap seems to contain a numbered list. "));
       QCOMPARE(dialog->ListBulletLabel->text(), QStringLiteral("12. "));
@@ -92,7 +92,7 @@ private Q_SLOTS:
       QCOMPARE(dialog->ListIndentLabel->text(), QStringLiteral("0 spaces"));
       dialog->ScrollBar1->setValue(4);
     });
-    window->ApplyWordWrapButton->click();
+    Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     const QStringList lines = SplitLines(doc->Text());
     QCOMPARE(lines.mid(0, 7),
              QStringList({"My list: ", "", "1.  apples and ", "    pears from the ", "    market ", "", "2.  bread "}));
@@ -102,52 +102,52 @@ private Q_SLOTS:
   void listAnsweredNoRunsTogether() {
     doc->SetText(NumberedList());
     AnswerDialog(false);
-    window->ApplyWordWrapButton->click();
+    Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     QVERIFY(SplitLines(doc->Text()).first().startsWith("My list: 1. apples and pears from the market 2. bread"));
   }
 
   void blankLineChoiceIsKept() {
     doc->SetText(NumberedList());
     AnswerDialog(false, [this] { dialog->BlankLineBetweenListItemsCheckBox->click(); });
-    window->ApplyWordWrapButton->click();
+    Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     QCOMPARE(TIniFile(home->filePath("Quillsweep.ini")).ReadString("ListFormat", "BlankLine", "?"), QStringLiteral("0"));
   }
 
   void indentationAddsPrefixAndBlankLine() {
     doc->SetText("> > one two three\r\n> four\r\n");
-    window->GTIndentButton->setChecked(true);
-    window->IndentScroll->setValue(3);
-    window->ApplyIndentButton->click();
+    Control<QRadioButton>(window, "GTIndentButton")->setChecked(true);
+    Control<QScrollBar>(window, "IndentScroll")->setValue(3);
+    Control<QPushButton>(window, "ApplyIndentButton")->click();
     QCOMPARE(doc->Text(), QStringLiteral("\r\n>>> one two three four \r\n"));
-    window->OtherIndentButton->setChecked(true);
-    window->OtherCharEdit->setText("");  // an empty "Other" indents with spaces
-    window->PadIndentCheckBox->setChecked(false);
-    window->InsertBlankLineCheckBox->setChecked(false);
-    window->IndentScroll->setValue(2);
-    window->ApplyIndentButton->click();
+    Control<QRadioButton>(window, "OtherIndentButton")->setChecked(true);
+    Control<QLineEdit>(window, "OtherCharEdit")->setText("");  // an empty "Other" indents with spaces
+    Control<QCheckBox>(window, "PadIndentCheckBox")->setChecked(false);
+    Control<QCheckBox>(window, "InsertBlankLineCheckBox")->setChecked(false);
+    Control<QScrollBar>(window, "IndentScroll")->setValue(2);
+    Control<QPushButton>(window, "ApplyIndentButton")->click();
     QCOMPARE(doc->Text(), QStringLiteral("  one two three four \r\n"));
   }
 
   void mouseSelectionSetsIndentDepth() {
     doc->SetText("> > a\r\n>>>> b\r\nc\r\n");
-    window->Model.SelectText(0, 14);
+    window->Model().SelectText(0, 14);
     QTest::mouseRelease(pane->viewport(), Qt::RightButton, {}, QPoint(1, 1));
-    QCOMPARE(window->IndentScroll->value(), 4);
-    QCOMPARE(window->IndentDepthLabel->text(), QStringLiteral("Indent depth : 4 chars"));
-    window->Model.SelectText(7, 3);  // within one line: the depth stays
+    QCOMPARE(Control<QScrollBar>(window, "IndentScroll")->value(), 4);
+    QCOMPARE(Control<QLabel>(window, "IndentDepthLabel")->text(), QStringLiteral("Indent depth : 4 chars"));
+    window->Model().SelectText(7, 3);  // within one line: the depth stays
     QTest::mouseRelease(pane->viewport(), Qt::RightButton, {}, QPoint(1, 1));
-    QCOMPARE(window->IndentScroll->value(), 4);
+    QCOMPARE(Control<QScrollBar>(window, "IndentScroll")->value(), 4);
   }
 
   void insertParagraphSplitsAtTheWord() {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     doc->SetText("hello world");
-    window->Model.SelectText(8, 0);
+    window->Model().SelectText(8, 0);
     QTest::keyClick(pane, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(doc->Text(), QStringLiteral("hello \r\n\r\n    world"));
     QCOMPARE(doc->SelStart(), 6);
-    QCOMPARE(window->Model.UndoStack.Count(), 1);
+    QCOMPARE(window->Model().UndoStack.Count(), 1);
   }
 
   // Re-flow Keeping Quote Levels from its key: the selected lines only, each
@@ -157,15 +157,15 @@ private Q_SLOTS:
     QVERIFY(QTest::qWaitForWindowActive(window));
     const QString original = "Above\r\n> one two three four five six seven\r\n> > eight nine\r\nBelow\r\n";
     doc->SetText(original);
-    window->WrapScroll->setValue(20);
-    window->Model.SelectText(7, 53);
+    Control<QScrollBar>(window, "WrapScroll")->setValue(20);
+    window->Model().SelectText(7, 53);
     QTest::keyClick(pane, Qt::Key_J, Qt::ControlModifier);
     QCOMPARE(doc->Text(), QStringLiteral("Above\r\n> one two three\r\n> four five six\r\n> seven\r\n>> eight nine\r\n"
                                          "Below\r\n"));
-    QCOMPARE(window->Model.UndoStack.Count(), 1);
-    window->UndoMenuItem->trigger();
+    QCOMPARE(window->Model().UndoStack.Count(), 1);
+    Control<QAction>(window, "UndoMenuItem")->trigger();
     QCOMPARE(doc->Text(), original);
-    QCOMPARE(window->Model.UndoStack.Count(), 0);
+    QCOMPARE(window->Model().UndoStack.Count(), 0);
   }
 
   // From the pop-up menu, a list in a quote is put to the List Detected
@@ -177,26 +177,26 @@ private Q_SLOTS:
         command = action;
     QVERIFY(command);
     doc->SetText("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n");
-    window->PBLCheckBox->setChecked(false);
+    Control<QCheckBox>(window, "PBLCheckBox")->setChecked(false);
     AnswerDialog(true, [this] { dialog->BlankLineBetweenListItemsCheckBox->setChecked(false); });
     command->trigger();
     QCOMPARE(doc->Text(), QStringLiteral("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n"));
-    QCOMPARE(window->Model.UndoStack.Count(), 1);
+    QCOMPARE(window->Model().UndoStack.Count(), 1);
   }
 
   void pitchFollowsTheFont() {
-    QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Fixed"));
+    QCOMPARE(Control<QLabel>(window, "FontPitchLabel")->text(), QStringLiteral("Font pitch : Fixed"));
     QFont variable("DejaVu Sans");
     variable.setPointSize(9);
     pane->setFont(variable);
     window->UpdateFontPitchLabel();
-    QCOMPARE(window->FontPitchLabel->text(), QStringLiteral("Font pitch : Variable"));
-    QCOMPARE(window->WrapAtLabel->text(), QStringLiteral("Wrap @ 65 'x's"));
+    QCOMPARE(Control<QLabel>(window, "FontPitchLabel")->text(), QStringLiteral("Font pitch : Variable"));
+    QCOMPARE(Control<QLabel>(window, "WrapAtLabel")->text(), QStringLiteral("Wrap @ 65 'x's"));
     // Paragraphs now indent by 8 spaces.
     doc->SetText("first\r\n\r\nsecond\r\n");
-    window->PBLCheckBox->setChecked(true);
-    window->IndentParagraphsCheckBox->setChecked(true);
-    window->ApplyWordWrapButton->click();
+    Control<QCheckBox>(window, "PBLCheckBox")->setChecked(true);
+    Control<QCheckBox>(window, "IndentParagraphsCheckBox")->setChecked(true);
+    Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     QCOMPARE(doc->Text(), QStringLiteral("        first \r\n        \r\n        second \r\n"));
   }
 };

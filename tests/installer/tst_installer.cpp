@@ -129,10 +129,7 @@ private Q_SLOTS:
   // the stub the failure names it and no install program appears.
   void makeInstallProgram() {
     TMainWindow window;
-    TCreateShortcutsDialog shortcuts(&window);
-    TMakeInstallProgramDialog dialog(&window);
-    window.CreateShortcutsDialog = &shortcuts;
-    window.MakeInstallProgramDialog = &dialog;
+    TMakeInstallProgramDialog& dialog = *window.findChild<TMakeInstallProgramDialog*>();
     window.show();
     QCOMPARE(ReadLastRunDir(), std::optional<QString>(editorDir));
     QFile::remove(LastRunDirFileName());  // the installer below meets no earlier installation

@@ -1,27 +1,25 @@
-// The help pages and the installer stub carried in the program file: the
-// check at start, their extraction, their insertion into a new program file
-// that then replaces this one, and Help › Help.
+#include "HelpCheck.h"
+
 #include "HelpFiles.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
-void TMainWindow::CheckHTMLFiles() {
+void THelpCheck::CheckHTMLFiles() {
   Guard(ContextName("CheckHTMLFiles"), Mode::Propagate, [&] {
-    const auto warn = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Quillsweep"), text); };
-    if (RenameFailure)
+    const std::optional<QString>& renameFailure = startup_.RenameFailure;
+    const auto warn = [this](const QString& text) { QMessageBox::warning(&window_, QStringLiteral("Quillsweep"), text); };
+    if (renameFailure)
       warn(QStringLiteral("Quillsweep.new could not replace Quillsweep.exe, so this is still the Quillsweep that ran "
                           "before.") +
-           (RenameFailure->isEmpty() ? QString() : QStringLiteral("\n\n") + *RenameFailure));
+           (renameFailure->isEmpty() ? QString() : QStringLiteral("\n\n") + *renameFailure));
     // Asked before anything is built: once the window has closed, the user
     // could no longer be told that the swap failed.
-    if (HasHelpArchive(ProgramFile)) {
-      const QString refused = UpdateHtmlRequested ? SelfReplacementRefusal(ProgramFile, HomeDir()) : QString();
-      if (UpdateHtmlRequested && refused.isEmpty()) {
+    if (HasHelpArchive(startup_.ProgramFile)) {
+      const QString refused = startup_.UpdateHtml ? SelfReplacementRefusal(startup_.ProgramFile, HomeDir()) : QString();
+      if (startup_.UpdateHtml && refused.isEmpty()) {
         InsertNewHelpFiles();
       } else {
         UpdateHelpFilesIfNecessary();
@@ -29,11 +27,11 @@ void TMainWindow::CheckHTMLFiles() {
         if (!refused.isEmpty())
           warn(refused);
       }
-    } else if (QMessageBox::information(this, QStringLiteral("Quillsweep"),
+    } else if (QMessageBox::information(&window_, QStringLiteral("Quillsweep"),
                                         QStringLiteral("The HTML help files have not been inserted into the EXE "
                                                        "file.\nDo you want to insert them now?"),
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-      const QString refused = SelfReplacementRefusal(ProgramFile, HomeDir());
+      const QString refused = SelfReplacementRefusal(startup_.ProgramFile, HomeDir());
       if (refused.isEmpty())
         InsertHelpFilesAndKettlewain();
       else
@@ -42,44 +40,39 @@ void TMainWindow::CheckHTMLFiles() {
   });
 }
 
-void TMainWindow::UpdateHelpFilesIfNecessary() {
+void THelpCheck::UpdateHelpFilesIfNecessary() {
   Guard(ContextName("UpdateHelpFilesIfNecessary"), Mode::Propagate,
-        [&] { UpdateHelpFiles(ProgramFile, HomeDir()); });
+        [&] { UpdateHelpFiles(startup_.ProgramFile, HomeDir()); });
 }
 
-void TMainWindow::InsertNewHelpFiles() {
+void THelpCheck::InsertNewHelpFiles() {
   Guard(ContextName("InsertNewHelpFiles"), Mode::Propagate, [&] {
-    ::InsertNewHelpFiles(ProgramFile, HomeDir(), HomeDirFileName(NewProgramFileName));
+    ::InsertNewHelpFiles(startup_.ProgramFile, HomeDir(), HomeDirFileName(NewProgramFileName));
     RenameAndRestart();
   });
 }
 
-void TMainWindow::InsertHelpFilesAndKettlewain() {
+void THelpCheck::InsertHelpFilesAndKettlewain() {
   Guard(ContextName("InsertHelpFilesAndKettlewain"), Mode::Final, [&] {
-    InsertHelpFiles(ProgramFile, HomeDir(), HomeDirFileName(NewProgramFileName));
+    InsertHelpFiles(startup_.ProgramFile, HomeDir(), HomeDirFileName(NewProgramFileName));
     RenameAndRestart();
   });
 }
 
 // The script waits for this process to end, so the window closes at once.
-void TMainWindow::RenameAndRestart() {
+void THelpCheck::RenameAndRestart() {
   Guard(ContextName("RenameAndRestart"), Mode::Propagate, [&] {
-    QMessageBox::information(this, QStringLiteral("Quillsweep"),
+    QMessageBox::information(&window_, QStringLiteral("Quillsweep"),
                              QStringLiteral("Quillsweep.new has been created. This instance of Quillsweep.exe will "
                                             "now be terminated and a batch file will rename and restart "
                                             "Quillsweep.new"));
     CreateAndRunRenameAndRestartBat();
-    close();
+    window_.close();
     QCoreApplication::quit();
   });
 }
 
-void TMainWindow::CreateAndRunRenameAndRestartBat() {
+void THelpCheck::CreateAndRunRenameAndRestartBat() {
   Guard(ContextName("CreateAndRunRenameAndRestartBat"), Mode::Propagate,
         [&] { CreateAndRunRenameAndRestartScript(HomeDir(), QCoreApplication::applicationPid()); });
-}
-
-void TMainWindow::Help1Click() {
-  Guard(ContextName("Help1Click"), Mode::Final,
-        [&] { QDesktopServices::openUrl(QUrl::fromLocalFile(HomeDirFileName(QStringLiteral("Help.htm")))); });
 }
