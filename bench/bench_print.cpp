@@ -8,7 +8,6 @@
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 #include "MainUnit.h"
-#include "PleaseWaitUnit.h"
 #include "PrintPreviewUnit.h"
 #include "StrFcns.h"
 
@@ -66,17 +65,14 @@ int main(int argc, char* argv[]) {
   SetDefaultErrorDisplay(fail);
 
   TMainWindow window;
-  TPrintPreviewDialog preview(&window, window.PrintSource());
-  TPleaseWaitDialog wait(&window);
-  preview.SetPleaseWaitDialog(&wait);
-  window.PrintPreviewDialog = &preview;
+  TPrintPreviewDialog& preview = *window.findChild<TPrintPreviewDialog*>();
   window.resize(800, 600);
   window.show();
   QStringList lines;
   for (int i = 1; i <= count; ++i)
     lines << Line.arg(i).arg(QStringLiteral("x").repeated(i % 97));
-  window.Model.Document.SetText(lines.join(QStringLiteral("\r\n")));
-  window.HorzScrollCheckBox->click();  // wrap: every screen line prints
+  window.Model().Document.SetText(lines.join(QStringLiteral("\r\n")));
+  window.findChild<QCheckBox*>(QStringLiteral("HorzScrollCheckBox"))->click();  // wrap: every screen line prints
 
   const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
   preview.Printer.setOutputFormat(QPrinter::PdfFormat);
@@ -89,7 +85,7 @@ int main(int argc, char* argv[]) {
   const QString pages = preview.PageLabel->text().section(QLatin1Char(' '), 3);
   const double printMs = Milliseconds([&] { preview.PrintButtonClick(); }, 1);
   // An ordinary message: one page.
-  window.Model.Document.SetText(lines.mid(0, 60).join(QStringLiteral("\r\n")));
+  window.Model().Document.SetText(lines.mid(0, 60).join(QStringLiteral("\r\n")));
   const double pageMs = Milliseconds([&] { preview.UpdatePreviewImage(); });
 
   QProcess info;

@@ -6,14 +6,13 @@
 // peak resident memory. Exits with 1 when the result or the undo depth is
 // not what the operation must leave.
 #include "BenchUsage.h"
-#include "ConfirmTextReplaceUnit.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
-#include "FindTextUnit.h"
 #include "MainUnit.h"
 #include "ReplaceTextUnit.h"
 #include "StrFcns.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -38,13 +37,10 @@ double PeakMegabytes() {
 
 bool Run(int instances, bool down) {
   TMainWindow window;
-  TFindTextDialog find(&window);
-  TReplaceTextDialog replace(&window);
-  TConfirmTextReplaceDialog confirm(replace, &window);
-  window.SetSearchDialogs(&find, &replace);
+  TReplaceTextDialog& replace = *window.findChild<TReplaceTextDialog*>();
   window.show();
   const QString text = Line.repeated(instances);
-  TTextDocument& document = window.Model.Document;
+  TTextDocument& document = window.Model().Document;
   document.SetText(text);
 
   QTimer::singleShot(0, &replace, [&] {
@@ -59,17 +55,19 @@ bool Run(int instances, bool down) {
   });
   QElapsedTimer timer;
   timer.start();
-  window.ReplaceText1Click();
+  for (QAction* action : window.actions())
+    if (action->text() == QLatin1String("&Replace Text"))
+      action->trigger();
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
-  const int depth = window.Model.UndoStack.Count();
+  const int depth = window.Model().UndoStack.Count();
   const QString allReplaced = QString(text).replace(QStringLiteral("needle"), QStringLiteral("pin"));
   const bool replaced = document.Text() == allReplaced;
 
   // The first undo gives back the snapshot of the last step, which found
   // nothing; the second puts the last instance replaced back.
-  window.Model.Pop();
+  window.Model().Pop();
   timer.restart();
-  window.Model.Pop();
+  window.Model().Pop();
   const double undoMs = double(timer.nsecsElapsed()) / 1e6;
   QString oneBack = allReplaced;
   const qsizetype last = down ? oneBack.lastIndexOf(QStringLiteral("pin")) : oneBack.indexOf(QStringLiteral("pin"));

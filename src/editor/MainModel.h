@@ -1,8 +1,8 @@
 #pragma once
 // The main window apart from its widgets: the text document, the undo
-// history, the scope an operation works on, and find and replace. The window shows this state and its handlers connect
-// controls to these routines, so all of it runs and is tested without a
-// screen.
+// history, the scope an operation works on, and find and replace. The
+// window shows this state and its handlers connect controls to these
+// routines, so all of it runs and is tested without a screen.
 
 #include "SearchSteps.h"
 #include "TextDocument.h"
