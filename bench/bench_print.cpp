@@ -75,14 +75,14 @@ int main(int argc, char* argv[]) {
   window.findChild<QCheckBox*>(QStringLiteral("HorzScrollCheckBox"))->click();  // wrap: every screen line prints
 
   const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
-  preview.Printer.setOutputFormat(QPrinter::PdfFormat);
-  preview.Printer.setOutputFileName(pdf);
+  preview.Printer().setOutputFormat(QPrinter::PdfFormat);
+  preview.Printer().setOutputFileName(pdf);
 
   int screenLines = 0;
   const double linesMs = Milliseconds([&] { screenLines = int(window.PrintLines().size()); });
   const double showMs = Milliseconds([&] { preview.ShowPreview(); }, 1);
   const double updateMs = Milliseconds([&] { preview.UpdatePreviewImage(); });
-  const QString pages = preview.PageLabel->text().section(QLatin1Char(' '), 3);
+  const QString pages = preview.findChild<QLabel*>(QStringLiteral("PageLabel"))->text().section(QLatin1Char(' '), 3);
   const double printMs = Milliseconds([&] { preview.PrintButtonClick(); }, 1);
   // An ordinary message: one page.
   window.Model().Document.SetText(lines.mid(0, 60).join(QStringLiteral("\r\n")));
@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
   std::printf("%-34s %10.1f   (%d text lines, %d screen lines)\n", "screen lines of the pane", linesMs, count,
               screenLines);
   std::printf("%-34s %10.1f   (page %d x %d pixels at %d dpi)\n", "showing the preview", showMs,
-              preview.PageBitmap().width(), preview.PageBitmap().height(), preview.Printer.logicalDpiY());
+              preview.PageBitmap().width(), preview.PageBitmap().height(), preview.Printer().logicalDpiY());
   std::printf("%-34s %10.1f\n", "one preview update", updateMs);
   std::printf("%-34s %10.1f   (%s pages, %.1f MB)\n", "printing every page to PDF", printMs, qPrintable(pages),
               QFileInfo(pdf).size() / 1e6);

@@ -54,7 +54,7 @@ QStringList TMainWindow::PrintLines() const {
 void TMainWindow::PrintMenuItemClick() {
   Guard(ContextName("PrintMenuItemClick"), Mode::Final, [&] {
     if (!printPreviewDialog_->isVisible()) {
-      QPrintDialog dialog(&printPreviewDialog_->Printer, this);
+      QPrintDialog dialog(&printPreviewDialog_->Printer(), this);
       dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);  // every page is printed
       if (dialog.exec() != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "MinMax.h"
 #include "MonoPageSurface.h"
+#include "NamedControl.h"
 #include "PageThumbnail.h"
 #include "PaintSurface.h"
 #include "PictureLabel.h"
@@ -81,9 +82,9 @@ TPrintPreviewDialog::TPrintPreviewDialog(QWidget* mainWindow, TPrintSource sourc
   Guard(ContextName("FormCreate"), Mode::Boundary, [&] { FormCreate(); });
 }
 
-QToolButton* TPrintPreviewDialog::AddMarginButton(Qt::ArrowType arrow, int x, int y,
+QToolButton* TPrintPreviewDialog::AddMarginButton(const char* name, Qt::ArrowType arrow, int x, int y,
                                                   void (TPrintPreviewDialog::*handler)()) {
-  auto* button = new QToolButton(this);
+  auto* button = Named(new QToolButton(this), name);
   button->setArrowType(arrow);
   button->setGeometry(x, y, 16, 16);
   button->setFocusPolicy(Qt::TabFocus);
@@ -92,83 +93,82 @@ QToolButton* TPrintPreviewDialog::AddMarginButton(Qt::ArrowType arrow, int x, in
 }
 
 void TPrintPreviewDialog::BuildControls() {
-  PreviewImage = new QLabel(this);
-  PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
-  PreviewImage->setGeometry(QRect(QPoint(Border, Border), PreviewSize));
-  PreviewImage->setScaledContents(true);
+  previewImage_ = Named(new QLabel(this), "PreviewImage");
+  previewImage_->setGeometry(QRect(QPoint(Border, Border), PreviewSize));
+  previewImage_->setScaledContents(true);
 
   const int col = Border + PreviewSize.width() + 12;  // the column right of the picture
+  struct TMarginButton {
+    const char* name;
+    Qt::ArrowType arrow;
+    QToolButton** button;
+    void (TPrintPreviewDialog::*click)();
+  };
   struct TMarginRow {
     const char* caption;
+    const char* captionName;
+    const char* valueName;
     QLabel** value;
-    Qt::ArrowType first, second;
-    QToolButton** firstButton;
-    QToolButton** secondButton;
-    void (TPrintPreviewDialog::*firstClick)();
-    void (TPrintPreviewDialog::*secondClick)();
+    TMarginButton first, second;
   };
   const TMarginRow rows[] = {
-      {"Left margin", &LeftMarginLabel, Qt::LeftArrow, Qt::RightArrow, &LeftMarginLeft, &LeftMarginRight,
-       &TPrintPreviewDialog::LeftMarginLeftClick, &TPrintPreviewDialog::LeftMarginRightClick},
-      {"Right margin", &RightMarginLabel, Qt::LeftArrow, Qt::RightArrow, &RightMarginLeft, &RightMarginRight,
-       &TPrintPreviewDialog::RightMarginLeftClick, &TPrintPreviewDialog::RightMarginRightClick},
-      {"Top margin", &TopMarginLabel, Qt::UpArrow, Qt::DownArrow, &TopMarginUp, &TopMarginDown,
-       &TPrintPreviewDialog::TopMarginUpClick, &TPrintPreviewDialog::TopMarginDownClick},
-      {"Bottom margin", &BottomMarginLabel, Qt::UpArrow, Qt::DownArrow, &BottomMarginUp, &BottomMarginDown,
-       &TPrintPreviewDialog::BottomMarginUpClick, &TPrintPreviewDialog::BottomMarginDownClick},
+      {"Left margin", "LeftMarginLabelLabel", "LeftMarginLabel", &leftMarginLabel_,
+       {"LeftMarginLeft", Qt::LeftArrow, &leftMarginLeft_, &TPrintPreviewDialog::LeftMarginLeftClick},
+       {"LeftMarginRight", Qt::RightArrow, &leftMarginRight_, &TPrintPreviewDialog::LeftMarginRightClick}},
+      {"Right margin", "RightMarginLabelLabel", "RightMarginLabel", &rightMarginLabel_,
+       {"RightMarginLeft", Qt::LeftArrow, &rightMarginLeft_, &TPrintPreviewDialog::RightMarginLeftClick},
+       {"RightMarginRight", Qt::RightArrow, &rightMarginRight_, &TPrintPreviewDialog::RightMarginRightClick}},
+      {"Top margin", "TopMarginLabelLabel", "TopMarginLabel", &topMarginLabel_,
+       {"TopMarginUp", Qt::UpArrow, &topMarginUp_, &TPrintPreviewDialog::TopMarginUpClick},
+       {"TopMarginDown", Qt::DownArrow, &topMarginDown_, &TPrintPreviewDialog::TopMarginDownClick}},
+      {"Bottom margin", "BottomMarginLabelLabel", "BottomMarginLabel", &bottomMarginLabel_,
+       {"BottomMarginUp", Qt::UpArrow, &bottomMarginUp_, &TPrintPreviewDialog::BottomMarginUpClick},
+       {"BottomMarginDown", Qt::DownArrow, &bottomMarginDown_, &TPrintPreviewDialog::BottomMarginDownClick}},
   };
-  const char* captionNames[] = {"LeftMarginLabelLabel", "RightMarginLabelLabel", "TopMarginLabelLabel",
-                                "BottomMarginLabelLabel"};
   int y = Border;
-  int i = 0;
   for (const TMarginRow& row : rows) {
-    auto* caption = new QLabel(QString::fromLatin1(row.caption), this);
-    caption->setObjectName(QString::fromLatin1(captionNames[i++]));
-    caption->setGeometry(col, y, 72, 16);
-    *row.value = new QLabel(MarginText(1.0), this);
+    Named(new QLabel(QString::fromLatin1(row.caption), this), row.captionName)->setGeometry(col, y, 72, 16);
+    *row.value = Named(new QLabel(MarginText(1.0), this), row.valueName);
     (*row.value)->setGeometry(col + 74, y, 34, 16);
     (*row.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    *row.firstButton = AddMarginButton(row.first, col + 112, y, row.firstClick);
-    *row.secondButton = AddMarginButton(row.second, col + 130, y, row.secondClick);
+    *row.first.button = AddMarginButton(row.first.name, row.first.arrow, col + 112, y, row.first.click);
+    *row.second.button = AddMarginButton(row.second.name, row.second.arrow, col + 130, y, row.second.click);
     y += 22;
   }
 
-  auto* alignmentLabel = new QLabel(QStringLiteral("Alignment"), this);
-  alignmentLabel->setObjectName(QStringLiteral("AlignmentLabel"));
-  alignmentLabel->setGeometry(col, y + 4, 72, 16);
-  AlignmentImage = new TPictureLabel(this);
-  AlignmentImage->setObjectName(QStringLiteral("AlignmentImage"));
-  AlignmentImage->setGeometry(QRect(QPoint(col, y + 22), AlignmentSize));
-  AlignmentImage->setCursor(Qt::PointingHandCursor);
-  connect(AlignmentImage, &TPictureLabel::Clicked, this, &TPrintPreviewDialog::AlignmentImageClick);
+  Named(new QLabel(QStringLiteral("Alignment"), this), "AlignmentLabel")->setGeometry(col, y + 4, 72, 16);
+  alignmentImage_ = Named(new TPictureLabel(this), "AlignmentImage");
+  alignmentImage_->setGeometry(QRect(QPoint(col, y + 22), AlignmentSize));
+  alignmentImage_->setCursor(Qt::PointingHandCursor);
+  connect(alignmentImage_, &TPictureLabel::Clicked, this, &TPrintPreviewDialog::AlignmentImageClick);
 
   const int below = Border + PreviewSize.height() + 8;
-  FontSizeLabel = new QLabel(QStringLiteral("Font Size = 8"), this);
-  FontSizeLabel->setGeometry(Border, below, PreviewSize.width(), 16);
-  FontSizeScroll = new QScrollBar(Qt::Horizontal, this);
-  FontSizeScroll->setGeometry(Border, below + 17, PreviewSize.width(), 17);
-  FontSizeScroll->setRange(5, 30);
-  FontSizeScroll->setValue(8);
-  connect(FontSizeScroll, &QScrollBar::valueChanged, this, &TPrintPreviewDialog::FontSizeScrollChange);
-  PageLabel = new QLabel(QStringLiteral("Page 1 of 1"), this);
-  PageLabel->setGeometry(Border, below + 40, PreviewSize.width(), 16);
-  CurPageScroll = new QScrollBar(Qt::Horizontal, this);
-  CurPageScroll->setGeometry(Border, below + 57, PreviewSize.width(), 17);
-  CurPageScroll->setRange(1, 1);
-  CurPageScroll->setEnabled(false);
-  connect(CurPageScroll, &QScrollBar::valueChanged, this, &TPrintPreviewDialog::CurPageScrollChange);
+  fontSizeLabel_ = Named(new QLabel(QStringLiteral("Font Size = 8"), this), "FontSizeLabel");
+  fontSizeLabel_->setGeometry(Border, below, PreviewSize.width(), 16);
+  fontSizeScroll_ = Named(new QScrollBar(Qt::Horizontal, this), "FontSizeScroll");
+  fontSizeScroll_->setGeometry(Border, below + 17, PreviewSize.width(), 17);
+  fontSizeScroll_->setRange(5, 30);
+  fontSizeScroll_->setValue(8);
+  connect(fontSizeScroll_, &QScrollBar::valueChanged, this, &TPrintPreviewDialog::FontSizeScrollChange);
+  pageLabel_ = Named(new QLabel(QStringLiteral("Page 1 of 1"), this), "PageLabel");
+  pageLabel_->setGeometry(Border, below + 40, PreviewSize.width(), 16);
+  curPageScroll_ = Named(new QScrollBar(Qt::Horizontal, this), "CurPageScroll");
+  curPageScroll_->setGeometry(Border, below + 57, PreviewSize.width(), 17);
+  curPageScroll_->setRange(1, 1);
+  curPageScroll_->setEnabled(false);
+  connect(curPageScroll_, &QScrollBar::valueChanged, this, &TPrintPreviewDialog::CurPageScrollChange);
 
   const int buttonWidth = 146;
-  PrintButton = new QPushButton(QStringLiteral("Print"), this);
-  PrintButton->setGeometry(col, below - 2, buttonWidth, 25);
-  PrintButton->setDefault(true);
-  CloseButton = new QPushButton(QStringLiteral("Close"), this);
-  CloseButton->setGeometry(col, below + 26, buttonWidth, 25);
-  ReadjustButton = new QPushButton(QStringLiteral("Re-adjust Word Wrap"), this);
-  ReadjustButton->setGeometry(col, below + 54, buttonWidth, 25);
-  connect(PrintButton, &QPushButton::clicked, this, &TPrintPreviewDialog::PrintButtonClick);
-  connect(CloseButton, &QPushButton::clicked, this, &TPrintPreviewDialog::CloseButtonClick);
-  connect(ReadjustButton, &QPushButton::clicked, this, &TPrintPreviewDialog::ReadjustButtonClick);
+  printButton_ = Named(new QPushButton(QStringLiteral("Print"), this), "PrintButton");
+  printButton_->setGeometry(col, below - 2, buttonWidth, 25);
+  printButton_->setDefault(true);
+  closeButton_ = Named(new QPushButton(QStringLiteral("Close"), this), "CloseButton");
+  closeButton_->setGeometry(col, below + 26, buttonWidth, 25);
+  readjustButton_ = Named(new QPushButton(QStringLiteral("Re-adjust Word Wrap"), this), "ReadjustButton");
+  readjustButton_->setGeometry(col, below + 54, buttonWidth, 25);
+  connect(printButton_, &QPushButton::clicked, this, &TPrintPreviewDialog::PrintButtonClick);
+  connect(closeButton_, &QPushButton::clicked, this, &TPrintPreviewDialog::CloseButtonClick);
+  connect(readjustButton_, &QPushButton::clicked, this, &TPrintPreviewDialog::ReadjustButtonClick);
 
   setFixedSize(col + buttonWidth + Border, below + 57 + 17 + Border);
 }
@@ -188,27 +188,27 @@ double TPrintPreviewDialog::GetLeftMargin() {
   return Guard(ContextName("GetLeftMargin"), Mode::Propagate, [&] { return GetMargin(LeftMarginKey); });
 }
 void TPrintPreviewDialog::SetLeftMargin(double inches) {
-  Guard(ContextName("SetLeftMargin"), Mode::Propagate, [&] { SetMargin(LeftMarginKey, LeftMarginLabel, inches); });
+  Guard(ContextName("SetLeftMargin"), Mode::Propagate, [&] { SetMargin(LeftMarginKey, leftMarginLabel_, inches); });
 }
 double TPrintPreviewDialog::GetRightMargin() {
   return Guard(ContextName("GetRightMargin"), Mode::Propagate, [&] { return GetMargin(RightMarginKey); });
 }
 void TPrintPreviewDialog::SetRightMargin(double inches) {
   Guard(ContextName("SetRightMargin"), Mode::Propagate,
-        [&] { SetMargin(RightMarginKey, RightMarginLabel, inches); });
+        [&] { SetMargin(RightMarginKey, rightMarginLabel_, inches); });
 }
 double TPrintPreviewDialog::GetTopMargin() {
   return Guard(ContextName("GetTopMargin"), Mode::Propagate, [&] { return GetMargin(TopMarginKey); });
 }
 void TPrintPreviewDialog::SetTopMargin(double inches) {
-  Guard(ContextName("SetTopMargin"), Mode::Propagate, [&] { SetMargin(TopMarginKey, TopMarginLabel, inches); });
+  Guard(ContextName("SetTopMargin"), Mode::Propagate, [&] { SetMargin(TopMarginKey, topMarginLabel_, inches); });
 }
 double TPrintPreviewDialog::GetBottomMargin() {
   return Guard(ContextName("GetBottomMargin"), Mode::Propagate, [&] { return GetMargin(BottomMarginKey); });
 }
 void TPrintPreviewDialog::SetBottomMargin(double inches) {
   Guard(ContextName("SetBottomMargin"), Mode::Propagate,
-        [&] { SetMargin(BottomMarginKey, BottomMarginLabel, inches); });
+        [&] { SetMargin(BottomMarginKey, bottomMarginLabel_, inches); });
 }
 
 int TPrintPreviewDialog::GetHorzAlign() {
@@ -293,7 +293,7 @@ void TPrintPreviewDialog::changeEvent(QEvent* event) {
 void TPrintPreviewDialog::FormActivate() {
   if (updating_ || initializing_ || (mainWindow_ && !mainWindow_->isVisible()))
     return;
-  if (source_.EditorFont().family() != MetricsFontName)
+  if (source_.EditorFont().family() != metricsFontName_)
     InitFontMetrics();
   if (failedUpdate_ && *failedUpdate_ == PageInputs(source_.Lines()))
     return;
@@ -325,17 +325,17 @@ bool TPrintPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
 void TPrintPreviewDialog::InitFontMetrics() {
   Guard(ContextName("InitFontMetrics"), Mode::Propagate, [&] {
     printFont_ = source_.EditorFont();
-    const int ppi = Printer.logicalDpiY();
-    if (ppi <= 0 || Printer.width() <= 0 || Printer.height() <= 0)
-      RaiseMessage(QStringLiteral("The printer reports no printable area: ") + Printer.printerName());
+    const int ppi = printer_.logicalDpiY();
+    if (ppi <= 0 || printer_.width() <= 0 || printer_.height() <= 0)
+      RaiseMessage(QStringLiteral("The printer reports no printable area: ") + printer_.printerName());
     // Text on the bitmap has the printer's pixel size.
-    pageBitmap_ = TMonoPageSurface::NewPage(QSize(Printer.width(), Printer.height()), ppi);
+    pageBitmap_ = TMonoPageSurface::NewPage(QSize(printer_.width(), printer_.height()), ppi);
     if (pageBitmap_.isNull())
-      RaiseMessage(QStringLiteral("Not enough memory for a page of ") + QString::number(Printer.width()) +
-                   QStringLiteral(" x ") + QString::number(Printer.height()) + QStringLiteral(" pixels"));
+      RaiseMessage(QStringLiteral("Not enough memory for a page of ") + QString::number(printer_.width()) +
+                   QStringLiteral(" x ") + QString::number(printer_.height()) + QStringLiteral(" pixels"));
     // Named before the size is set, whose page update may fail: the metrics
     // are taken, and activation must not take them again and again.
-    MetricsFontName = printFont_.family();
+    metricsFontName_ = printFont_.family();
     SetFontSize(PointSize(printFont_));
   });
 }
@@ -344,17 +344,17 @@ void TPrintPreviewDialog::InitFontMetrics() {
 void TPrintPreviewDialog::SetFontSize(int size) {
   Guard(ContextName("SetFontSize"), Mode::Propagate, [&] {
     {
-      const QSignalBlocker blocker(FontSizeScroll);
-      FontSizeScroll->setValue(size);
+      const QSignalBlocker blocker(fontSizeScroll_);
+      fontSizeScroll_->setValue(size);
     }
     printFont_.setPointSize(qMax(1, size));
-    FontSizeLabel->setText(QStringLiteral("Font Size = ") + QString::number(size));
+    fontSizeLabel_->setText(QStringLiteral("Font Size = ") + QString::number(size));
     UpdatePreviewImage();
   });
 }
 
 void TPrintPreviewDialog::FontSizeScrollChange() {
-  Guard(ContextName("FontSizeScrollChange"), Mode::Final, [&] { SetFontSize(FontSizeScroll->value()); });
+  Guard(ContextName("FontSizeScrollChange"), Mode::Final, [&] { SetFontSize(fontSizeScroll_->value()); });
 }
 
 // ---- margins ----
@@ -366,34 +366,34 @@ void TPrintPreviewDialog::MoveMargin(const QString& key, QLabel* label, double s
 
 void TPrintPreviewDialog::LeftMarginLeftClick() {
   Guard(ContextName("LeftMarginLeftClick"), Mode::Final,
-        [&] { MoveMargin(LeftMarginKey, LeftMarginLabel, -MarginStep); });
+        [&] { MoveMargin(LeftMarginKey, leftMarginLabel_, -MarginStep); });
 }
 void TPrintPreviewDialog::LeftMarginRightClick() {
   Guard(ContextName("LeftMarginRightClick"), Mode::Final,
-        [&] { MoveMargin(LeftMarginKey, LeftMarginLabel, MarginStep); });
+        [&] { MoveMargin(LeftMarginKey, leftMarginLabel_, MarginStep); });
 }
 void TPrintPreviewDialog::RightMarginLeftClick() {
   Guard(ContextName("RightMarginLeftClick"), Mode::Final,
-        [&] { MoveMargin(RightMarginKey, RightMarginLabel, MarginStep); });
+        [&] { MoveMargin(RightMarginKey, rightMarginLabel_, MarginStep); });
 }
 void TPrintPreviewDialog::RightMarginRightClick() {
   Guard(ContextName("RightMarginRightClick"), Mode::Final,
-        [&] { MoveMargin(RightMarginKey, RightMarginLabel, -MarginStep); });
+        [&] { MoveMargin(RightMarginKey, rightMarginLabel_, -MarginStep); });
 }
 void TPrintPreviewDialog::TopMarginUpClick() {
-  Guard(ContextName("TopMarginUpClick"), Mode::Final, [&] { MoveMargin(TopMarginKey, TopMarginLabel, -MarginStep); });
+  Guard(ContextName("TopMarginUpClick"), Mode::Final, [&] { MoveMargin(TopMarginKey, topMarginLabel_, -MarginStep); });
 }
 void TPrintPreviewDialog::TopMarginDownClick() {
   Guard(ContextName("TopMarginDownClick"), Mode::Final,
-        [&] { MoveMargin(TopMarginKey, TopMarginLabel, MarginStep); });
+        [&] { MoveMargin(TopMarginKey, topMarginLabel_, MarginStep); });
 }
 void TPrintPreviewDialog::BottomMarginUpClick() {
   Guard(ContextName("BottomMarginUpClick"), Mode::Final,
-        [&] { MoveMargin(BottomMarginKey, BottomMarginLabel, MarginStep); });
+        [&] { MoveMargin(BottomMarginKey, bottomMarginLabel_, MarginStep); });
 }
 void TPrintPreviewDialog::BottomMarginDownClick() {
   Guard(ContextName("BottomMarginDownClick"), Mode::Final,
-        [&] { MoveMargin(BottomMarginKey, BottomMarginLabel, -MarginStep); });
+        [&] { MoveMargin(BottomMarginKey, bottomMarginLabel_, -MarginStep); });
 }
 
 // ---- alignment ----
@@ -417,7 +417,7 @@ void TPrintPreviewDialog::UpdateAlignmentImage() {
       if (right >= left && bottom >= top)
         painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), QColor(0, 128, 0));
     }
-    AlignmentImage->setPixmap(QPixmap::fromImage(picture));
+    alignmentImage_->setPixmap(QPixmap::fromImage(picture));
     UpdatePreviewImage();
   });
 }
@@ -425,7 +425,7 @@ void TPrintPreviewDialog::UpdateAlignmentImage() {
 // The last pixel column and row lie in the third cell.
 void TPrintPreviewDialog::AlignmentImageClick() {
   Guard(ContextName("AlignmentImageClick"), Mode::Final, [&] {
-    const QPoint p = AlignmentImage->LastPointerPos;
+    const QPoint p = alignmentImage_->LastPointerPos;
     SetHorzAlign(qMin(2, p.x() / (AlignmentSize.width() / 3)));
     SetVertAlign(qMin(2, p.y() / (AlignmentSize.height() / 3)));
   });
@@ -450,17 +450,17 @@ void TPrintPreviewDialog::UpdatePreviewImage() {
     try {
       const QStringList lines = source_.Lines();
       inputs = PageInputs(lines);
-      TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
+      TMonoPageSurface surface(pageBitmap_, printFont_, printer_.logicalDpiY());
       const int pages = TPageLayout(surface, inputs->Settings, lines).Pages();
       if (pages == 1) {
-        CurPageScroll->setRange(1, 1);
-        CurPageScroll->setValue(1);
-        CurPageScroll->setEnabled(false);
+        curPageScroll_->setRange(1, 1);
+        curPageScroll_->setValue(1);
+        curPageScroll_->setEnabled(false);
       } else {
-        CurPageScroll->setRange(1, pages);  // keeps the position, moved into the range
-        CurPageScroll->setEnabled(true);
+        curPageScroll_->setRange(1, pages);  // keeps the position, moved into the range
+        curPageScroll_->setEnabled(true);
       }
-      PageLabel->setText(QStringLiteral("Page ") + QString::number(CurPageScroll->value()) + QStringLiteral(" of ") +
+      pageLabel_->setText(QStringLiteral("Page ") + QString::number(curPageScroll_->value()) + QStringLiteral(" of ") +
                          QString::number(pages));
       SetupPageOnPrinterCanvas();
     } catch (...) {
@@ -486,12 +486,12 @@ void TPrintPreviewDialog::SetupPageOnPrinterCanvas() {
       ClearBitmap();
       const QStringList lines = source_.Lines();
       if (!lines.isEmpty()) {
-        TMonoPageSurface surface(pageBitmap_, printFont_, Printer.logicalDpiY());
-        TPageLayout(surface, PageSettings(), lines).DrawPage(surface, CurPageScroll->value());
+        TMonoPageSurface surface(pageBitmap_, printFont_, printer_.logicalDpiY());
+        TPageLayout(surface, PageSettings(), lines).DrawPage(surface, curPageScroll_->value());
       }
       QImage picture = GreyThumbnail(pageBitmap_, PreviewRect().size()).convertToFormat(QImage::Format_RGB32);
       DrawMarginGuide(picture);
-      PreviewImage->setPixmap(QPixmap::fromImage(picture));
+      previewImage_->setPixmap(QPixmap::fromImage(picture));
     } catch (...) {
       if (pleaseWait_)
         pleaseWait_->hide();
@@ -530,9 +530,9 @@ void TPrintPreviewDialog::PrintButtonClick() {
     const QStringList lines = source_.Lines();
     if (lines.isEmpty())
       return;
-    const QSize area(Printer.width(), Printer.height());
+    const QSize area(printer_.width(), printer_.height());
     const TPageSettings settings = PageSettings();
-    TPaintSurface measure(Printer, printFont_, area, Printer.logicalDpiY());
+    TPaintSurface measure(printer_, printFont_, area, printer_.logicalDpiY());
     const TPageLayout check(measure, settings, lines);
     const QPoint origin = check.BlockOrigin();
     const int pages = check.Pages();
@@ -540,24 +540,24 @@ void TPrintPreviewDialog::PrintButtonClick() {
     // The job's title names the document in the queue (and cups-pdf names
     // its file after it).
     const QString docName = source_.DocName();
-    Printer.setDocName(docName.isEmpty() ? QStringLiteral("Quillsweep") : docName);
-    const bool toQueue = Printer.outputFileName().isEmpty();
+    printer_.setDocName(docName.isEmpty() ? QStringLiteral("Quillsweep") : docName);
+    const bool toQueue = printer_.outputFileName().isEmpty();
     const QString cannotStart = QStringLiteral("Unable to start a print job on ") +
-                                (toQueue ? Printer.printerName() : Printer.outputFileName());
+                                (toQueue ? printer_.printerName() : printer_.outputFileName());
     QPainter painter;
-    if (!painter.begin(&Printer))
+    if (!painter.begin(&printer_))
       RaiseMessage(cannotStart);
     try {
       painter.setPen(Qt::black);
-      TPaintSurface surface(Printer, printFont_, area, Printer.logicalDpiY(), &painter);
+      TPaintSurface surface(printer_, printFont_, area, printer_.logicalDpiY(), &painter);
       const TPageLayout layout(surface, settings, lines);
       for (int page = 1; page <= pages; ++page) {
         layout.DrawPage(surface, page, origin);
-        if (page < pages && !Printer.newPage())
+        if (page < pages && !printer_.newPage())
           RaiseMessage(QStringLiteral("The printer refused a new page after page ") + QString::number(page));
       }
     } catch (...) {
-      Printer.abort();
+      printer_.abort();
       painter.end();
       throw;
     }

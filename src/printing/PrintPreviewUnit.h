@@ -41,7 +41,7 @@ public:
   void SetPleaseWaitDialog(TPleaseWaitDialog* pleaseWait) { pleaseWait_ = pleaseWait; }
 
   // The printer chosen in the print dialog; high resolution, as printed.
-  QPrinter Printer{QPrinter::HighResolution};
+  QPrinter& Printer() { return printer_; }
 
   // Shows the dialog, or brings it to the front when it is open.
   void ShowPreview();
@@ -73,29 +73,8 @@ public:
 
   const QImage& PageBitmap() const { return pageBitmap_; }
   const QFont& PrintFont() const { return printFont_; }
-  QString MetricsFontName;
-
-  QLabel* PreviewImage;
-  QLabel* LeftMarginLabel;
-  QLabel* RightMarginLabel;
-  QLabel* TopMarginLabel;
-  QLabel* BottomMarginLabel;
-  QToolButton* LeftMarginLeft;
-  QToolButton* LeftMarginRight;
-  QToolButton* RightMarginLeft;
-  QToolButton* RightMarginRight;
-  QToolButton* TopMarginUp;
-  QToolButton* TopMarginDown;
-  QToolButton* BottomMarginUp;
-  QToolButton* BottomMarginDown;
-  TPictureLabel* AlignmentImage;
-  QLabel* FontSizeLabel;
-  QScrollBar* FontSizeScroll;
-  QLabel* PageLabel;
-  QScrollBar* CurPageScroll;
-  QPushButton* PrintButton;
-  QPushButton* CloseButton;
-  QPushButton* ReadjustButton;
+  // The print font's family when the printer's metrics were last taken.
+  const QString& MetricsFontName() const { return metricsFontName_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -105,7 +84,8 @@ protected:
 
 private:
   void BuildControls();
-  QToolButton* AddMarginButton(Qt::ArrowType arrow, int x, int y, void (TPrintPreviewDialog::*handler)());
+  QToolButton* AddMarginButton(const char* name, Qt::ArrowType arrow, int x, int y,
+                               void (TPrintPreviewDialog::*handler)());
   double GetMargin(const QString& key);
   void SetMargin(const QString& key, QLabel* label, double inches);
   void MoveMargin(const QString& key, QLabel* label, double step);
@@ -140,10 +120,33 @@ private:
   TPageInputs PageInputs(const QStringList& lines);
 
   QWidget* mainWindow_;
+  QPrinter printer_{QPrinter::HighResolution};
+  QLabel* previewImage_;
+  QLabel* leftMarginLabel_;
+  QLabel* rightMarginLabel_;
+  QLabel* topMarginLabel_;
+  QLabel* bottomMarginLabel_;
+  QToolButton* leftMarginLeft_;
+  QToolButton* leftMarginRight_;
+  QToolButton* rightMarginLeft_;
+  QToolButton* rightMarginRight_;
+  QToolButton* topMarginUp_;
+  QToolButton* topMarginDown_;
+  QToolButton* bottomMarginUp_;
+  QToolButton* bottomMarginDown_;
+  TPictureLabel* alignmentImage_;
+  QLabel* fontSizeLabel_;
+  QScrollBar* fontSizeScroll_;
+  QLabel* pageLabel_;
+  QScrollBar* curPageScroll_;
+  QPushButton* printButton_;
+  QPushButton* closeButton_;
+  QPushButton* readjustButton_;
   TPleaseWaitDialog* pleaseWait_ = nullptr;
   TPrintSource source_;
   QImage pageBitmap_;  // null while the dialog is closed
   QFont printFont_;
+  QString metricsFontName_;
   bool initializing_ = false;
   bool updating_ = false;
   std::optional<TPageInputs> failedUpdate_;

@@ -38,10 +38,10 @@ class TestPrint : public QObject {
     // The offscreen platform hands the activation back to the main window
     // when the Please Wait window hides; these tests watch the activation.
     preview->SetPleaseWaitDialog(nullptr);
-    preview->Printer.setOutputFormat(QPrinter::PdfFormat);
-    preview->Printer.setOutputFileName(home->filePath(QStringLiteral("out.pdf")));
-    preview->Printer.setResolution(300);
-    preview->Printer.setPageSize(QPageSize(QPageSize::A4));
+    preview->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview->Printer().setOutputFileName(home->filePath(QStringLiteral("out.pdf")));
+    preview->Printer().setResolution(300);
+    preview->Printer().setPageSize(QPageSize(QPageSize::A4));
     window->resize(700, 500);
     window->show();
     window->activateWindow();
@@ -133,7 +133,7 @@ private Q_SLOTS:
     print->trigger();
     QCOMPARE(printDialogs, 2);
     QVERIFY(QTest::qWaitForWindowExposed(preview));
-    QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(Control<QLabel>(preview, "PageLabel")->text(), QStringLiteral("Page 1 of 1"));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     AnswerPrintDialog(true);
@@ -163,10 +163,10 @@ private Q_SLOTS:
     }
     preview->ShowPreview();
     QVERIFY(QTest::qWaitForWindowExposed(preview));
-    QTest::mouseClick(preview->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(preview, "PrintButton"), Qt::LeftButton);
     QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
     QVERIFY(QFileInfo::exists(home->filePath(QStringLiteral("out.pdf"))));
-    QCOMPARE(preview->Printer.docName(), title);
+    QCOMPARE(preview->Printer().docName(), title);
   }
 
   // An edit made in the main window shows when the preview is active again.
@@ -174,12 +174,12 @@ private Q_SLOTS:
     Start(QStringLiteral("one line"));
     preview->ShowPreview();
     QVERIFY(QTest::qWaitForWindowActive(preview));
-    QCOMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 1"));
-    QTest::mouseClick(preview->ReadjustButton, Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(preview, "PageLabel")->text(), QStringLiteral("Page 1 of 1"));
+    QTest::mouseClick(Control<QPushButton>(preview, "ReadjustButton"), Qt::LeftButton);
     QTRY_VERIFY(window->isActiveWindow());
     window->Model().Document.SetText(QStringLiteral("many\r\n").repeated(300));
     preview->activateWindow();
-    QTRY_COMPARE(preview->PageLabel->text(), QStringLiteral("Page 1 of 5"));
+    QTRY_COMPARE(Control<QLabel>(preview, "PageLabel")->text(), QStringLiteral("Page 1 of 5"));
     QVERIFY(reports.isEmpty());
   }
 };

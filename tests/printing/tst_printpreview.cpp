@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "IniFile.h"
 #include "PaintSurface.h"
 #include "PdfProbe.h"
@@ -50,7 +51,7 @@ class TestPrintPreview : public QObject {
     dialog->activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() != mainWindow.get());
   }
-  QImage Preview() const { return dialog->PreviewImage->pixmap().toImage(); }
+  QImage Preview() const { return Find<QLabel>("PreviewImage")->pixmap().toImage(); }
   static int BlackPixels(const QImage& mono) {
     int black = 0;
     for (int y = 0; y < mono.height(); ++y)
@@ -64,14 +65,11 @@ class TestPrintPreview : public QObject {
       result << QStringLiteral("Line%1 of the printed document").arg(i);
     return result;
   }
-  QToolButton* Button(const QByteArray& name) const {
-    const QHash<QByteArray, QToolButton*> buttons{
-        {"LeftMarginLeft", dialog->LeftMarginLeft},     {"LeftMarginRight", dialog->LeftMarginRight},
-        {"RightMarginLeft", dialog->RightMarginLeft},   {"RightMarginRight", dialog->RightMarginRight},
-        {"TopMarginUp", dialog->TopMarginUp},           {"TopMarginDown", dialog->TopMarginDown},
-        {"BottomMarginUp", dialog->BottomMarginUp},     {"BottomMarginDown", dialog->BottomMarginDown}};
-    return buttons.value(name);
+  template <class T>
+  T* Find(const char* name) const {
+    return Control<T>(dialog.get(), name);
   }
+  QToolButton* Button(const QByteArray& name) const { return Find<QToolButton>(name.constData()); }
 
 private Q_SLOTS:
   void init() {
@@ -96,10 +94,10 @@ private Q_SLOTS:
                                        [this]() -> TIniFile& { return *ini; }, [] { return QString(); }});
     wait = std::make_unique<TPleaseWaitDialog>(mainWindow.get());
     dialog->SetPleaseWaitDialog(wait.get());
-    dialog->Printer.setOutputFormat(QPrinter::PdfFormat);
-    dialog->Printer.setOutputFileName(PdfPath());
-    dialog->Printer.setResolution(300);  // small pages keep the test fast
-    dialog->Printer.setPageSize(QPageSize(QPageSize::A4));
+    dialog->Printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog->Printer().setOutputFileName(PdfPath());
+    dialog->Printer().setResolution(300);  // small pages keep the test fast
+    dialog->Printer().setPageSize(QPageSize(QPageSize::A4));
   }
   void cleanup() {
     dialog.reset();
@@ -114,15 +112,15 @@ private Q_SLOTS:
   void showsThePageWithItsText() {
     Open();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Preview"));
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
-    QVERIFY(!dialog->CurPageScroll->isEnabled());
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 1"));
+    QVERIFY(!Find<QScrollBar>("CurPageScroll")->isEnabled());
     const QImage& page = dialog->PageBitmap();
     QCOMPARE(page.format(), QImage::Format_Mono);
-    QCOMPARE(page.size(), QSize(dialog->Printer.width(), dialog->Printer.height()));
+    QCOMPARE(page.size(), QSize(dialog->Printer().width(), dialog->Printer().height()));
     QVERIFY(BlackPixels(page) > 100);
     QCOMPARE(Preview().size(), QSize(173, 224));
-    QCOMPARE(dialog->AlignmentImage->size(), QSize(73, 97));
-    QCOMPARE(dialog->LeftMarginLeft->size(), QSize(16, 16));
+    QCOMPARE(Find<TPictureLabel>("AlignmentImage")->size(), QSize(73, 97));
+    QCOMPARE(Find<QToolButton>("LeftMarginLeft")->size(), QSize(16, 16));
     // The wait window shows while the page renders, and only then.
     QVERIFY(waitSeen.contains(QStringLiteral("Formatting Print Preview")));
     QCOMPARE(wait->windowTitle(), QStringLiteral("Please Wait..."));
@@ -183,10 +181,10 @@ private Q_SLOTS:
       SetIni(key, stored);
     Open();
     QCOMPARE(IniValue(key), QString::number(stored >= 0 ? stored : 8));
-    const QHash<QString, QLabel*> labels{{"LeftMargin", dialog->LeftMarginLabel},
-                                         {"RightMargin", dialog->RightMarginLabel},
-                                         {"TopMargin", dialog->TopMarginLabel},
-                                         {"BottomMargin", dialog->BottomMarginLabel}};
+    const QHash<QString, QLabel*> labels{{"LeftMargin", Find<QLabel>("LeftMarginLabel")},
+                                         {"RightMargin", Find<QLabel>("RightMarginLabel")},
+                                         {"TopMargin", Find<QLabel>("TopMarginLabel")},
+                                         {"BottomMargin", Find<QLabel>("BottomMarginLabel")}};
     if (stored == 40)
       QCOMPARE(labels[key]->text(), QStringLiteral("5.00\""));  // used as found until a click
     const QImage before = Preview();
@@ -203,20 +201,20 @@ private Q_SLOTS:
     SetIni(QStringLiteral("VertAlign"), 0);
     Open();
     const QColor green(0, 128, 0);
-    QCOMPARE(dialog->AlignmentImage->pixmap().toImage().pixelColor(5, 5), green);
+    QCOMPARE(Find<TPictureLabel>("AlignmentImage")->pixmap().toImage().pixelColor(5, 5), green);
     const QPoint last(72, 96);
-    QTest::mouseMove(dialog->AlignmentImage, last);
-    QTest::mouseClick(dialog->AlignmentImage, Qt::LeftButton, {}, last);
+    QTest::mouseMove(Find<TPictureLabel>("AlignmentImage"), last);
+    QTest::mouseClick(Find<TPictureLabel>("AlignmentImage"), Qt::LeftButton, {}, last);
     QCOMPARE(IniValue(QStringLiteral("HorzAlign")), QStringLiteral("2"));
     QCOMPARE(IniValue(QStringLiteral("VertAlign")), QStringLiteral("2"));
-    const QImage picture = dialog->AlignmentImage->pixmap().toImage();
+    const QImage picture = Find<TPictureLabel>("AlignmentImage")->pixmap().toImage();
     QCOMPARE(picture.pixelColor(72, 96), green);
     QCOMPARE(picture.pixelColor(49, 65), green);
     QCOMPARE(picture.pixelColor(48, 96), QColor(128, 128, 128));  // the grid line
     QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::white));
     // Alignment right, bottom: the text's ink ends at the page's lower right margin.
     const QImage& page = dialog->PageBitmap();
-    const int ppi = dialog->Printer.logicalDpiY();
+    const int ppi = dialog->Printer().logicalDpiY();
     int lowest = 0;
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); x += 1)
@@ -232,12 +230,12 @@ private Q_SLOTS:
   void fontSizeFromTheEditorFont() {
     font.setPointSize(36);
     Open();
-    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 36"));
-    QCOMPARE(dialog->FontSizeScroll->value(), 30);
+    QCOMPARE(Find<QLabel>("FontSizeLabel")->text(), QStringLiteral("Font Size = 36"));
+    QCOMPARE(Find<QScrollBar>("FontSizeScroll")->value(), 30);
     QCOMPARE(dialog->PrintFont().pointSize(), 36);
-    dialog->FontSizeScroll->setValue(29);
+    Find<QScrollBar>("FontSizeScroll")->setValue(29);
     QCOMPARE(dialog->PrintFont().pointSize(), 29);
-    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 29"));
+    QCOMPARE(Find<QLabel>("FontSizeLabel")->text(), QStringLiteral("Font Size = 29"));
     QVERIFY(reports.isEmpty());
   }
 
@@ -245,36 +243,36 @@ private Q_SLOTS:
   // re-takes the metrics (and the size with them), a new size alone does not.
   void activationFollowsTheText() {
     Open();
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 1"));
     lines = Numbered(200);
     font.setPointSize(12);
     Activate();
-    QTRY_COMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 3"));
-    QCOMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 8"));
+    QTRY_COMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(Find<QLabel>("FontSizeLabel")->text(), QStringLiteral("Font Size = 8"));
     font.setFamily(QStringLiteral("DejaVu Sans Mono"));
     Activate();
-    QTRY_COMPARE(dialog->FontSizeLabel->text(), QStringLiteral("Font Size = 12"));
-    QCOMPARE(dialog->MetricsFontName, QStringLiteral("DejaVu Sans Mono"));
+    QTRY_COMPARE(Find<QLabel>("FontSizeLabel")->text(), QStringLiteral("Font Size = 12"));
+    QCOMPARE(dialog->MetricsFontName(), QStringLiteral("DejaVu Sans Mono"));
     QVERIFY(reports.isEmpty());
   }
 
   void pageBrowser() {
     lines = Numbered(200);
     Open();
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 3"));
-    QVERIFY(dialog->CurPageScroll->isEnabled());
-    QCOMPARE(dialog->CurPageScroll->maximum(), 3);
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 3"));
+    QVERIFY(Find<QScrollBar>("CurPageScroll")->isEnabled());
+    QCOMPARE(Find<QScrollBar>("CurPageScroll")->maximum(), 3);
     const QImage first = Preview();
-    dialog->CurPageScroll->setValue(3);
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 3 of 3"));
+    Find<QScrollBar>("CurPageScroll")->setValue(3);
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 3 of 3"));
     QVERIFY(Preview() != first);
     // Fewer pages bring the position into the range; one page disables it.
-    dialog->FontSizeScroll->setValue(5);
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 2 of 2"));
+    Find<QScrollBar>("FontSizeScroll")->setValue(5);
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 2 of 2"));
     lines = Numbered(3);
-    dialog->FontSizeScroll->setValue(6);
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
-    QVERIFY(!dialog->CurPageScroll->isEnabled());
+    Find<QScrollBar>("FontSizeScroll")->setValue(6);
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 1"));
+    QVERIFY(!Find<QScrollBar>("CurPageScroll")->isEnabled());
     QVERIFY(reports.isEmpty());
   }
 
@@ -282,16 +280,16 @@ private Q_SLOTS:
   void emptyText() {
     lines.clear();
     Open();
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 1"));
     QCOMPARE(BlackPixels(dialog->PageBitmap()), 0);
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QVERIFY(!QFileInfo::exists(PdfPath()));
     QVERIFY(reports.isEmpty());
   }
 
   void closeAndOpenAgain() {
     Open();
-    QTest::mouseClick(dialog->CloseButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("CloseButton"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QVERIFY(dialog->PageBitmap().isNull());
     lines = {QStringLiteral("After the reopening")};
@@ -304,27 +302,27 @@ private Q_SLOTS:
   // Not even one line per page: the error is reported, the picture stays,
   // the next update runs, and nothing is printed.
   void lessThanOneLinePerPage() {
-    dialog->Printer.setPageSize(QPageSize(QSizeF(4, 3), QPageSize::Inch));
-    dialog->Printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    dialog->Printer().setPageSize(QPageSize(QSizeF(4, 3), QPageSize::Inch));
+    dialog->Printer().setPageMargins(QMarginsF(0, 0, 0, 0));
     font.setPointSize(30);
     Open();
     QVERIFY(reports.isEmpty());
     QImage before = Preview();
-    while (reports.isEmpty() && dialog->TopMarginLabel->text() != QStringLiteral("2.00\"")) {
+    while (reports.isEmpty() && Find<QLabel>("TopMarginLabel")->text() != QStringLiteral("2.00\"")) {
       before = Preview();
-      QTest::mouseClick(dialog->TopMarginDown, Qt::LeftButton);
+      QTest::mouseClick(Find<QToolButton>("TopMarginDown"), Qt::LeftButton);
     }
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().startsWith(QStringLiteral("PrintPreviewDialog.TopMarginDownClick")));
     QVERIFY(reports.first().contains(QStringLiteral("Not even one line fits on a page")));
     QCOMPARE(Preview(), before);
     QVERIFY(!wait->isVisible());
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QCOMPARE(reports.size(), 2);
     QVERIFY(reports.last().startsWith(QStringLiteral("PrintPreviewDialog.PrintButtonClick")));
     QVERIFY(!QFileInfo::exists(PdfPath()));
-    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
-    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("TopMarginUp"), Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("TopMarginUp"), Qt::LeftButton);
     QCOMPARE(reports.size(), 2);
     QVERIFY(Preview() != before);
   }
@@ -358,14 +356,14 @@ private Q_SLOTS:
     else if (change == QStringLiteral("font"))
       font = QFont(QStringLiteral("DejaVu Sans Mono"), 9);
     else if (change == QStringLiteral("size"))
-      dialog->FontSizeScroll->setValue(12);  // reported by the scroll bar itself
+      Find<QScrollBar>("FontSizeScroll")->setValue(12);  // reported by the scroll bar itself
     Activate();
     Activate();
     QCOMPARE(reports.size(), reported);
     QVERIFY(reports.last().contains(QStringLiteral("Not even one line fits on a page")));
 
-    QTest::mouseClick(dialog->TopMarginUp, Qt::LeftButton);
-    QCOMPARE(dialog->TopMarginLabel->text(), QStringLiteral("2.00\""));
+    QTest::mouseClick(Find<QToolButton>("TopMarginUp"), Qt::LeftButton);
+    QCOMPARE(Find<QLabel>("TopMarginLabel")->text(), QStringLiteral("2.00\""));
     QCOMPARE(reports.size(), reported);
     QVERIFY(BlackPixels(dialog->PageBitmap()) > 100);
     Activate();
@@ -378,15 +376,15 @@ private Q_SLOTS:
     lines = Numbered(120);
     SetIni(QStringLiteral("HorzAlign"), 0);
     Open();
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 2"));
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(Find<QLabel>("PageLabel")->text(), QStringLiteral("Page 1 of 2"));
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
     const TPdfFacts pdf = ProbePdf(PdfPath());
     QCOMPARE(pdf.pages, 2);
     QCOMPARE(pdf.pageSize.toSize(), QSize(595, 842));
     QCOMPARE(pdf.firstWordTexts.value(0), QStringLiteral("Line1"));
 
-    QPrinter& printer = dialog->Printer;
+    QPrinter& printer = dialog->Printer();
     TPaintSurface surface(printer, dialog->PrintFont(), QSize(printer.width(), printer.height()),
                           printer.logicalDpiY());
     const TPageLayout layout(surface, dialog->PageSettings(), lines);
@@ -401,19 +399,19 @@ private Q_SLOTS:
     // The dialog stays open, and a second job prints again.
     QVERIFY(dialog->isVisible());
     QFile::remove(PdfPath());
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QCOMPARE(ProbePdf(PdfPath()).pages, 2);
   }
 
   // A job that cannot start is reported; the next job prints.
   void aFailedJobLeavesTheNextOneFree() {
     Open();
-    dialog->Printer.setOutputFileName(dir->filePath(QStringLiteral("missing/dir/out.pdf")));
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    dialog->Printer().setOutputFileName(dir->filePath(QStringLiteral("missing/dir/out.pdf")));
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().contains(QStringLiteral("Unable to start a print job")));
-    dialog->Printer.setOutputFileName(PdfPath());
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    dialog->Printer().setOutputFileName(PdfPath());
+    QTest::mouseClick(Find<QPushButton>("PrintButton"), Qt::LeftButton);
     QCOMPARE(reports.size(), 1);
     QCOMPARE(ProbePdf(PdfPath()).pages, 1);
   }

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "IniFile.h"
 #include "PaintSurface.h"
 #include "PdfProbe.h"
@@ -163,9 +164,9 @@ private Q_SLOTS:
     dialog = std::make_unique<TPrintPreviewDialog>(
         mainWindow.get(), TPrintSource{[this] { return lines; }, [this] { return font; },
                                        [this]() -> TIniFile& { return *ini; }, [this] { return title; }});
-    dialog->Printer.setPrinterName(QString::fromLatin1(Queue));
-    QVERIFY(dialog->Printer.isValid());
-    QCOMPARE(dialog->Printer.outputFormat(), QPrinter::NativeFormat);
+    dialog->Printer().setPrinterName(QString::fromLatin1(Queue));
+    QVERIFY(dialog->Printer().isValid());
+    QCOMPARE(dialog->Printer().outputFormat(), QPrinter::NativeFormat);
   }
   void cleanup() {
     dialog.reset();
@@ -186,8 +187,8 @@ private Q_SLOTS:
       lines << QStringLiteral("Line%1 printed through the queue").arg(i);
     dialog->ShowPreview();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QCOMPARE(dialog->PageLabel->text(), QStringLiteral("Page 1 of 2"));
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(dialog.get(), "PageLabel")->text(), QStringLiteral("Page 1 of 2"));
+    QTest::mouseClick(Control<QPushButton>(dialog.get(), "PrintButton"), Qt::LeftButton);
     QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
 
     const QString pdfPath = PrintedPdf(title);
@@ -196,10 +197,10 @@ private Q_SLOTS:
     const QImage firstPage = RenderPdfPage(pdfPath, 1, 144);
     QFile::remove(pdfPath);
     QCOMPARE(pdf.pages, 2);
-    const QSizeF paper = dialog->Printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QSizeF paper = dialog->Printer().pageLayout().fullRect(QPageLayout::Point).size();
     QVERIFY(qAbs(pdf.pageSize.width() - paper.width()) < 1 && qAbs(pdf.pageSize.height() - paper.height()) < 1);
 
-    QPrinter& printer = dialog->Printer;
+    QPrinter& printer = dialog->Printer();
     const int ppi = printer.logicalDpiY();
     TPaintSurface surface(printer, dialog->PrintFont(), QSize(printer.width(), printer.height()), ppi);
     const TPageLayout layout(surface, dialog->PageSettings(), lines);
@@ -237,7 +238,7 @@ private Q_SLOTS:
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
     dialog->ShowPreview();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog.get(), "PrintButton"), Qt::LeftButton);
     QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
     const QString pdfPath = PrintedPdf(expected, start);
     QVERIFY2(!pdfPath.isEmpty(), qPrintable(QDir(outDir).entryList(QDir::Files).join(' ')));
@@ -263,7 +264,7 @@ private Q_SLOTS:
       Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
     else
       StopCupsd();
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog.get(), "PrintButton"), Qt::LeftButton);
     // The server takes jobs again before anything is checked.
     if (refusal == QStringLiteral("reject"))
       Admin(QStringLiteral("cupsaccept"), {queue});
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QStringLiteral("Unable to start a print job on ") + queue + QStringLiteral(". The print server says: ");
     QVERIFY2(report.value(1).startsWith(prefix) && report.value(1).size() > prefix.size() + 3,
              qPrintable(reports.first()));
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog.get(), "PrintButton"), Qt::LeftButton);
     QCOMPARE(reports.size(), 1);
     const QString pdfPath = PrintedPdf(title);
     QVERIFY(!pdfPath.isEmpty());
@@ -292,7 +293,7 @@ private Q_SLOTS:
     dialog->ShowPreview();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     Admin(QStringLiteral("cupsdisable"), {queue});
-    QTest::mouseClick(dialog->PrintButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog.get(), "PrintButton"), Qt::LeftButton);
     QTest::qWait(500);
     const bool printedWhileStopped = !QDir(outDir).entryList({title + QStringLiteral("*.pdf")}).isEmpty();
     Admin(QStringLiteral("cupsenable"), {queue});
