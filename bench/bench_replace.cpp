@@ -51,7 +51,7 @@ bool Run(int instances, bool down) {
     replace.SetPromptOnReplace(false);
     replace.SetSearchDown(down);
     replace.SetSearchFromCursor(false);
-    replace.ReplaceAllButton->click();
+    replace.findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"))->click();
   });
   QElapsedTimer timer;
   timer.start();

@@ -124,7 +124,7 @@ void TMainWindow::MakeDialogs() {
   findTextDialog_ = new TFindTextDialog(this);
   replaceTextDialog_ = new TReplaceTextDialog(this);
   new TConfirmTextReplaceDialog(*replaceTextDialog_, this);
-  replaceTextDialog_->InstanceRect = [this] { return SelTextBoundsRect(); };
+  replaceTextDialog_->SetInstanceRect([this] { return SelTextBoundsRect(); });
   printPreviewDialog_ = new TPrintPreviewDialog(
       this, {[this] { return PrintLines(); }, [this] { return pane_->font(); },
              [this]() -> TIniFile& { return Settings(); },

@@ -1,6 +1,7 @@
 #include "ConfirmTextReplaceUnit.h"
 
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ReplaceTextUnit.h"
 
 #include <QLabel>
@@ -19,30 +20,28 @@ TConfirmTextReplaceDialog::TConfirmTextReplaceDialog(TReplaceTextDialog& replace
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setFixedSize(266, 66);
-  Label1 = new QLabel(QStringLiteral("Replace the highlighted instance ?"), this);
-  Label1->setGeometry(8, 10, 250, 16);
+  Named(new QLabel(QStringLiteral("Replace the highlighted instance ?"), this), "Label1")->setGeometry(8, 10, 250, 16);
   const auto button = [this](const char* name, const QString& caption, int left) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QPushButton(caption, this), name);
     b->setGeometry(left, 34, 59, 25);
     return b;
   };
-  AllButton = button("AllButton", QStringLiteral("&All"), 8);
-  YesButton = button("YesButton", QStringLiteral("&Yes"), 71);
-  NoButton = button("NoButton", QStringLiteral("&No"), 134);
-  CancelButton = button("CancelButton", QStringLiteral("&Cancel"), 197);
-  YesButton->setDefault(true);
-  connect(AllButton, &QPushButton::clicked, this, &TConfirmTextReplaceDialog::AllButtonClick);
-  connect(YesButton, &QPushButton::clicked, this, [this] { done(QMessageBox::Yes); });
-  connect(NoButton, &QPushButton::clicked, this, [this] { done(QMessageBox::No); });
-  connect(CancelButton, &QPushButton::clicked, this, &TConfirmTextReplaceDialog::CancelButtonClick);
-  replaceDialog.ConfirmDialog = this;
+  auto* allButton = button("AllButton", QStringLiteral("&All"), 8);
+  yesButton_ = button("YesButton", QStringLiteral("&Yes"), 71);
+  auto* noButton = button("NoButton", QStringLiteral("&No"), 134);
+  auto* cancelButton = button("CancelButton", QStringLiteral("&Cancel"), 197);
+  yesButton_->setDefault(true);
+  connect(allButton, &QPushButton::clicked, this, &TConfirmTextReplaceDialog::AllButtonClick);
+  connect(yesButton_, &QPushButton::clicked, this, [this] { done(QMessageBox::Yes); });
+  connect(noButton, &QPushButton::clicked, this, [this] { done(QMessageBox::No); });
+  connect(cancelButton, &QPushButton::clicked, this, &TConfirmTextReplaceDialog::CancelButtonClick);
+  replaceDialog.SetConfirmDialog(this);
 }
 
 QMessageBox::StandardButton TConfirmTextReplaceDialog::ShowModal(int x, int y) {
   return Guard(ContextName("ShowModal"), Mode::Propagate, [&] {
     move(x, y);
-    YesButton->setFocus();
+    yesButton_->setFocus();
     const int result = exec();
     return result == QMessageBox::Yes || result == QMessageBox::No ? QMessageBox::StandardButton(result)
                                                                    : QMessageBox::Cancel;

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QMessageBox>
 
-class QLabel;
 class QPushButton;
 class TReplaceTextDialog;
 
@@ -21,12 +20,6 @@ public:
   // (x, y); returns Yes, No or Cancel.
   QMessageBox::StandardButton ShowModal(int x, int y);
 
-  QLabel* Label1;
-  QPushButton* AllButton;
-  QPushButton* YesButton;
-  QPushButton* NoButton;
-  QPushButton* CancelButton;
-
 protected:
   void done(int result) override;
 
@@ -35,4 +28,5 @@ private:
   void CancelButtonClick();
 
   TReplaceTextDialog& replaceDialog_;
+  QPushButton* yesButton_;
 };

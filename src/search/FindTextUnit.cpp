@@ -1,33 +1,21 @@
 #include "FindTextUnit.h"
 
-#include "RadioGroup.h"
+#include "NamedControl.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
-TFindTextDialog::TFindTextDialog(QWidget* parent) : TSearchDialog("FindTextDialog", "FindTextDialog.", parent) {
+TFindTextDialog::TFindTextDialog(QWidget* parent)
+    : TSearchDialog("FindTextDialog", "FindTextDialog.",
+                    {QSize(330, 149), QRect(64, 8, 177, 21), QRect(8, 34, 233, 44), QRect(8, 82, 113, 62),
+                     QRect(128, 82, 113, 62), QRect(248, 8, 75, 25), QRect(248, 38, 75, 25), "CancelButton"},
+                    parent) {
   setWindowTitle(QStringLiteral("Find Text"));
-  setFixedSize(330, 149);
-  Label1 = new QLabel(QStringLiteral("Find Text"), this);
-  Label1->setGeometry(8, 12, 52, 13);
-  Label1->setBuddy(ComboBox1);
-  ComboBox1->setGeometry(64, 8, 177, 21);
-  GroupBox1->setGeometry(8, 34, 233, 44);
-  Direction->setGeometry(8, 82, 113, 62);
-  Origin->setGeometry(128, 82, 113, 62);
-  OkButton->setGeometry(248, 8, 75, 25);
-  CancelButton->setGeometry(248, 38, 75, 25);
-  connect(OkButton, &QPushButton::clicked, this, &TFindTextDialog::OkButtonClick);
+  auto* label = Named(new QLabel(QStringLiteral("Find Text"), this), "Label1");
+  label->setGeometry(8, 12, 52, 13);
+  label->setBuddy(SearchBox());
 }
 
 QList<TSearchDialog::THistoryBox> TFindTextDialog::Histories() const {
-  return {{ComboBox1, QStringLiteral("FindTextDialog.txt")}};
-}
-
-void TFindTextDialog::OkButtonClick() {
-  Guard(ContextName("OkButtonClick"), Mode::Final, [&] { UpdateComboBoxItems(ComboBox1); });
-  accept();
+  return {{SearchBox(), QStringLiteral("FindTextDialog.txt")}};
 }

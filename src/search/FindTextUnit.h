@@ -11,13 +11,8 @@ class TFindTextDialog : public TSearchDialog {
 public:
   explicit TFindTextDialog(QWidget* parent = nullptr);
 
-  QLabel* Label1;
-
 protected:
   QList<THistoryBox> Histories() const override;
   void ReadExtraSettings(TIniFile&) override {}
   void WriteExtraSettings(TIniFile&) override {}
-
-private:
-  void OkButtonClick();
 };

@@ -2,7 +2,7 @@
 
 #include "ConfirmTextReplaceUnit.h"
 #include "IniFile.h"
-#include "RadioGroup.h"
+#include "NamedControl.h"
 #include "ReplaceChain.h"
 #include "ScreenRect.h"
 
@@ -20,39 +20,30 @@ const QString PromptOnReplaceKey = QStringLiteral("PromptOnReplace");
 }  // namespace
 
 TReplaceTextDialog::TReplaceTextDialog(QWidget* parent)
-    : TSearchDialog("ReplaceTextDialog", "ReplaceTextDialog.", parent) {
+    : TSearchDialog("ReplaceTextDialog", "ReplaceTextDialog.",
+                    {QSize(331, 198), QRect(80, 8, 161, 21), QRect(8, 62, 233, 64), QRect(8, 130, 113, 62),
+                     QRect(128, 130, 113, 62), QRect(248, 8, 75, 25), QRect(248, 68, 75, 25), "Cancel"},
+                    parent) {
   setWindowTitle(QStringLiteral("Replace Text"));
-  setFixedSize(331, 198);
-  ComboBox2 = NewHistoryBox();
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  Label1 = new QLabel(QStringLiteral("Text to find"), this);
-  Label1->setGeometry(8, 12, 68, 13);
-  Label1->setBuddy(ComboBox1);
-  Label2 = new QLabel(QStringLiteral("Replace with"), this);
-  Label2->setGeometry(8, 40, 68, 13);
-  Label2->setBuddy(ComboBox2);
-  ComboBox1->setGeometry(80, 8, 161, 21);
-  ComboBox2->setGeometry(80, 36, 161, 21);
-  GroupBox1->setGeometry(8, 62, 233, 64);
-  PromptCheckBox = new QCheckBox(QStringLiteral("Prompt on replace"), GroupBox1);
-  PromptCheckBox->setObjectName(QStringLiteral("PromptCheckBox"));
-  PromptCheckBox->setGeometry(8, 40, 120, 17);
-  Direction->setGeometry(8, 130, 113, 62);
-  Origin->setGeometry(128, 130, 113, 62);
-  OkButton->setGeometry(248, 8, 75, 25);
-  ReplaceAllButton = new QPushButton(QStringLiteral("Replace All"), this);
-  ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
-  ReplaceAllButton->setGeometry(248, 38, 75, 25);
-  CancelButton->setObjectName(QStringLiteral("Cancel"));
-  CancelButton->setGeometry(248, 68, 75, 25);
-  setTabOrder(ComboBox1, ComboBox2);
-  connect(OkButton, &QPushButton::clicked, this, &TReplaceTextDialog::OkButtonClick);
-  connect(ReplaceAllButton, &QPushButton::clicked, this, &TReplaceTextDialog::ReplaceAllButtonClick);
+  replaceBox_ = Named(NewHistoryBox(), "ComboBox2");
+  replaceBox_->setGeometry(80, 36, 161, 21);
+  auto* findLabel = Named(new QLabel(QStringLiteral("Text to find"), this), "Label1");
+  findLabel->setGeometry(8, 12, 68, 13);
+  findLabel->setBuddy(SearchBox());
+  auto* replaceLabel = Named(new QLabel(QStringLiteral("Replace with"), this), "Label2");
+  replaceLabel->setGeometry(8, 40, 68, 13);
+  replaceLabel->setBuddy(replaceBox_);
+  promptCheckBox_ = Named(new QCheckBox(QStringLiteral("Prompt on replace"), OptionsBox()), "PromptCheckBox");
+  promptCheckBox_->setGeometry(8, 40, 120, 17);
+  auto* replaceAllButton = Named(new QPushButton(QStringLiteral("Replace All"), this), "ReplaceAllButton");
+  replaceAllButton->setGeometry(248, 38, 75, 25);
+  setTabOrder(SearchBox(), replaceBox_);
+  connect(replaceAllButton, &QPushButton::clicked, this, &TReplaceTextDialog::ReplaceAllButtonClick);
 }
 
 QList<TSearchDialog::THistoryBox> TReplaceTextDialog::Histories() const {
-  return {{ComboBox1, QStringLiteral("ReplaceTextDialog-SearchStrs.txt")},
-          {ComboBox2, QStringLiteral("ReplaceTextDialog-ReplaceStrs.txt")}};
+  return {{SearchBox(), QStringLiteral("ReplaceTextDialog-SearchStrs.txt")},
+          {replaceBox_, QStringLiteral("ReplaceTextDialog-ReplaceStrs.txt")}};
 }
 
 void TReplaceTextDialog::ReadExtraSettings(TIniFile& settings) {
@@ -65,14 +56,6 @@ void TReplaceTextDialog::WriteExtraSettings(TIniFile& settings) {
   settings.WriteBool(section_, PromptOnReplaceKey, GetPromptOnReplace());
 }
 
-void TReplaceTextDialog::OkButtonClick() {
-  Guard(ContextName("OkButtonClick"), Mode::Final, [&] {
-    UpdateComboBoxItems(ComboBox1);
-    UpdateComboBoxItems(ComboBox2);
-  });
-  accept();
-}
-
 // Texts used only with Replace All stay out of the histories.
 void TReplaceTextDialog::ReplaceAllButtonClick() {
   Guard(ContextName("ReplaceAllButtonClick"), Mode::Final, [&] { ReplaceAll = true; });
@@ -80,25 +63,25 @@ void TReplaceTextDialog::ReplaceAllButtonClick() {
 }
 
 QString TReplaceTextDialog::GetReplaceStr() const {
-  return Guard(ContextName("GetReplaceStr"), Mode::Propagate, [&] { return ComboBox2->currentText(); });
+  return Guard(ContextName("GetReplaceStr"), Mode::Propagate, [&] { return replaceBox_->currentText(); });
 }
 
 void TReplaceTextDialog::SetReplaceStr(const QString& value) {
-  Guard(ContextName("SetReplaceStr"), Mode::Propagate, [&] { ComboBox2->setEditText(value); });
+  Guard(ContextName("SetReplaceStr"), Mode::Propagate, [&] { replaceBox_->setEditText(value); });
 }
 
 bool TReplaceTextDialog::GetPromptOnReplace() const {
-  return Guard(ContextName("GetPromptOnReplace"), Mode::Propagate, [&] { return PromptCheckBox->isChecked(); });
+  return Guard(ContextName("GetPromptOnReplace"), Mode::Propagate, [&] { return promptCheckBox_->isChecked(); });
 }
 
 void TReplaceTextDialog::SetPromptOnReplace(bool value) {
-  Guard(ContextName("SetPromptOnReplace"), Mode::Propagate, [&] { PromptCheckBox->setChecked(value); });
+  Guard(ContextName("SetPromptOnReplace"), Mode::Propagate, [&] { promptCheckBox_->setChecked(value); });
 }
 
 QSize TReplaceTextDialog::PromptSize() const {
-  if (!ConfirmDialog)
+  if (!confirmDialog_)
     RaiseMessage(QStringLiteral("The confirmation dialog does not exist"));
-  return ConfirmDialog->frameGeometry().size();
+  return confirmDialog_->frameGeometry().size();
 }
 
 int TReplaceTextDialog::ReplacePromptX(const QRect& instance) const {
@@ -115,15 +98,15 @@ QMessageBox::StandardButton TReplaceTextDialog::ReplacePrompt(const QRect& insta
   return Guard(ContextName("ReplacePrompt"), Mode::Propagate, [&] {
     const int x = ReplacePromptX(instance);
     const int y = ReplacePromptY(instance);
-    return ConfirmDialog->ShowModal(x, y);
+    return confirmDialog_->ShowModal(x, y);
   });
 }
 
 TPromptAnswer TReplaceTextDialog::ReplacePrompt() {
   return Guard(ContextName("ReplacePrompt"), Mode::Propagate, [&] {
-    if (!InstanceRect)
+    if (!instanceRect_)
       RaiseMessage(QStringLiteral("The place of the instance is not known"));
-    switch (ReplacePrompt(InstanceRect())) {
+    switch (ReplacePrompt(instanceRect_())) {
       case QMessageBox::Yes: return TPromptAnswer::Yes;
       case QMessageBox::No: return TPromptAnswer::No;
       default: return TPromptAnswer::Cancel;

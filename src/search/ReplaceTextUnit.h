@@ -32,17 +32,13 @@ public:
   TPromptAnswer ReplacePrompt() override;
   int ReplacePromptX(const QRect& instance) const;
   int ReplacePromptY(const QRect& instance) const;
-  // The screen rectangle of the selected instance, set by the main window.
-  std::function<QRect()> InstanceRect;
+  // Where ReplacePrompt finds the screen rectangle of the selected
+  // instance; set by the main window.
+  void SetInstanceRect(std::function<QRect()> instanceRect) { instanceRect_ = std::move(instanceRect); }
 
-  // Set by the confirmation dialog, which belongs to this one.
-  TConfirmTextReplaceDialog* ConfirmDialog = nullptr;
-
-  QLabel* Label1;
-  QLabel* Label2;
-  QComboBox* ComboBox2;
-  QCheckBox* PromptCheckBox;
-  QPushButton* ReplaceAllButton;
+  // The confirmation dialog, which belongs to this one and sets itself.
+  TConfirmTextReplaceDialog* ConfirmDialog() const { return confirmDialog_; }
+  void SetConfirmDialog(TConfirmTextReplaceDialog* dialog) { confirmDialog_ = dialog; }
 
 protected:
   QList<THistoryBox> Histories() const override;
@@ -50,7 +46,11 @@ protected:
   void WriteExtraSettings(TIniFile& settings) override;
 
 private:
-  void OkButtonClick();
   void ReplaceAllButtonClick();
   QSize PromptSize() const;
+
+  std::function<QRect()> instanceRect_;
+  TConfirmTextReplaceDialog* confirmDialog_ = nullptr;
+  QComboBox* replaceBox_;
+  QCheckBox* promptCheckBox_;
 };

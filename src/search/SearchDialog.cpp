@@ -2,6 +2,7 @@
 
 #include "Cascade.h"
 #include "IniFile.h"
+#include "NamedControl.h"
 #include "RadioGroup.h"
 #include "ScreenRect.h"
 #include "SearchHistory.h"
@@ -49,33 +50,35 @@ QStringList Items(const QComboBox* box) {
 
 }  // namespace
 
-TSearchDialog::TSearchDialog(const char* name, const char* contextPrefix, QWidget* parent)
+TSearchDialog::TSearchDialog(const char* name, const char* contextPrefix, const TLayout& layout, QWidget* parent)
     : QDialog(parent), section_(QString::fromLatin1(name)), contextPrefix_(contextPrefix) {
   setObjectName(section_);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  ComboBox1 = NewHistoryBox();
-  GroupBox1 = new QGroupBox(QStringLiteral("Options"), this);
-  CaseSensitiveCheckBox = new QCheckBox(QStringLiteral("Case sensitive"), GroupBox1);
-  CaseSensitiveCheckBox->setGeometry(8, 20, 105, 17);
-  WholeWordsCheckBox = new QCheckBox(QStringLiteral("Whole words only"), GroupBox1);
-  WholeWordsCheckBox->setGeometry(118, 20, 110, 17);
-  Direction = new TRadioGroup(QStringLiteral("Direction"), {QStringLiteral("Up"), QStringLiteral("Down")}, this);
-  Origin = new TRadioGroup(QStringLiteral("Origin"), {QStringLiteral("From cursor"), QStringLiteral("Entire scope")},
-                           this);
-  Direction->SetItemIndex(1);
-  Origin->SetItemIndex(0);
-  OkButton = new QPushButton(QStringLiteral("OK"), this);
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  CaseSensitiveCheckBox->setObjectName(QStringLiteral("CaseSensitiveCheckBox"));
-  WholeWordsCheckBox->setObjectName(QStringLiteral("WholeWordsCheckBox"));
-  Direction->setObjectName(QStringLiteral("Direction"));
-  Origin->setObjectName(QStringLiteral("Origin"));
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  setFixedSize(layout.client);
+  searchBox_ = Named(NewHistoryBox(), "ComboBox1");
+  searchBox_->setGeometry(layout.searchBox);
+  optionsBox_ = Named(new QGroupBox(QStringLiteral("Options"), this), "GroupBox1");
+  optionsBox_->setGeometry(layout.options);
+  caseSensitive_ = Named(new QCheckBox(QStringLiteral("Case sensitive"), optionsBox_), "CaseSensitiveCheckBox");
+  caseSensitive_->setGeometry(8, 20, 105, 17);
+  wholeWords_ = Named(new QCheckBox(QStringLiteral("Whole words only"), optionsBox_), "WholeWordsCheckBox");
+  wholeWords_->setGeometry(118, 20, 110, 17);
+  direction_ = Named(new TRadioGroup(QStringLiteral("Direction"), {QStringLiteral("Up"), QStringLiteral("Down")}, this),
+                     "Direction");
+  direction_->setGeometry(layout.direction);
+  origin_ = Named(new TRadioGroup(QStringLiteral("Origin"),
+                                  {QStringLiteral("From cursor"), QStringLiteral("Entire scope")}, this),
+                  "Origin");
+  origin_->setGeometry(layout.origin);
+  direction_->SetItemIndex(1);
+  origin_->SetItemIndex(0);
+  auto* okButton = Named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+  okButton->setGeometry(layout.okButton);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &TSearchDialog::OkButtonClick);
+  auto* cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), layout.cancelName);
+  cancelButton->setGeometry(layout.cancelButton);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // Offering the history in the drop-down only: inline completion would
@@ -95,8 +98,8 @@ bool TSearchDialog::Execute(TIniFile& settings) {
   if (!testAttribute(Qt::WA_Moved))
     move(CentredOn(ScreenRect(), frameGeometry().size()));
   FormShow();
-  ComboBox1->setFocus();
-  ComboBox1->lineEdit()->selectAll();
+  searchBox_->setFocus();
+  searchBox_->lineEdit()->selectAll();
   const bool ok = exec() == QDialog::Accepted;
   settings_ = nullptr;
   return ok;
@@ -111,6 +114,14 @@ void TSearchDialog::FormShow() {
     }
     ReadSettings(*settings_);
   });
+}
+
+void TSearchDialog::OkButtonClick() {
+  Guard(ContextName("OkButtonClick"), Mode::Final, [&] {
+    for (const THistoryBox& history : Histories())
+      UpdateComboBoxItems(history.box);
+  });
+  accept();
 }
 
 void TSearchDialog::done(int result) {
@@ -156,39 +167,39 @@ void TSearchDialog::UpdateComboBoxItems(QComboBox* box) {
 }
 
 QString TSearchDialog::GetSearchStr() const {
-  return Guard(ContextName("GetSearchStr"), Mode::Propagate, [&] { return ComboBox1->currentText(); });
+  return Guard(ContextName("GetSearchStr"), Mode::Propagate, [&] { return searchBox_->currentText(); });
 }
 
 void TSearchDialog::SetSearchStr(const QString& value) {
-  Guard(ContextName("SetSearchStr"), Mode::Propagate, [&] { ComboBox1->setEditText(value); });
+  Guard(ContextName("SetSearchStr"), Mode::Propagate, [&] { searchBox_->setEditText(value); });
 }
 
 bool TSearchDialog::GetCaseSensitive() const {
-  return Guard(ContextName("GetCaseSensitive"), Mode::Propagate, [&] { return CaseSensitiveCheckBox->isChecked(); });
+  return Guard(ContextName("GetCaseSensitive"), Mode::Propagate, [&] { return caseSensitive_->isChecked(); });
 }
 
 void TSearchDialog::SetCaseSensitive(bool value) {
-  Guard(ContextName("SetCaseSensitive"), Mode::Propagate, [&] { CaseSensitiveCheckBox->setChecked(value); });
+  Guard(ContextName("SetCaseSensitive"), Mode::Propagate, [&] { caseSensitive_->setChecked(value); });
 }
 
 bool TSearchDialog::GetWholeWordsOnly() const {
-  return Guard(ContextName("GetWholeWordsOnly"), Mode::Propagate, [&] { return WholeWordsCheckBox->isChecked(); });
+  return Guard(ContextName("GetWholeWordsOnly"), Mode::Propagate, [&] { return wholeWords_->isChecked(); });
 }
 
 void TSearchDialog::SetWholeWordsOnly(bool value) {
-  Guard(ContextName("SetWholeWordsOnly"), Mode::Propagate, [&] { WholeWordsCheckBox->setChecked(value); });
+  Guard(ContextName("SetWholeWordsOnly"), Mode::Propagate, [&] { wholeWords_->setChecked(value); });
 }
 
 bool TSearchDialog::GetSearchDown() const {
-  return Guard(ContextName("GetSearchDown"), Mode::Propagate, [&] { return Direction->ItemIndex() == 1; });
+  return Guard(ContextName("GetSearchDown"), Mode::Propagate, [&] { return direction_->ItemIndex() == 1; });
 }
 
 void TSearchDialog::SetSearchDown(bool value) {
-  Guard(ContextName("SetSearchDown"), Mode::Propagate, [&] { Direction->SetItemIndex(value ? 1 : 0); });
+  Guard(ContextName("SetSearchDown"), Mode::Propagate, [&] { direction_->SetItemIndex(value ? 1 : 0); });
 }
 
 bool TSearchDialog::GetSearchFromCursor() const {
-  return Guard(ContextName("GetSearchFromCursor"), Mode::Propagate, [&] { return Origin->ItemIndex() == 0; });
+  return Guard(ContextName("GetSearchFromCursor"), Mode::Propagate, [&] { return origin_->ItemIndex() == 0; });
 }
 
 TSearchOptions TSearchDialog::GetSearchOptions() const {
@@ -196,5 +207,5 @@ TSearchOptions TSearchDialog::GetSearchOptions() const {
 }
 
 void TSearchDialog::SetSearchFromCursor(bool value) {
-  Guard(ContextName("SetSearchFromCursor"), Mode::Propagate, [&] { Origin->SetItemIndex(value ? 0 : 1); });
+  Guard(ContextName("SetSearchFromCursor"), Mode::Propagate, [&] { origin_->SetItemIndex(value ? 0 : 1); });
 }

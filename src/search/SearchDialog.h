@@ -15,7 +15,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class TIniFile;
 class TRadioGroup;
 
@@ -41,19 +40,20 @@ public:
   // The five values above as a search reads them.
   TSearchOptions GetSearchOptions() const;
 
-  QComboBox* ComboBox1;
-  QGroupBox* GroupBox1;
-  QCheckBox* CaseSensitiveCheckBox;
-  QCheckBox* WholeWordsCheckBox;
-  TRadioGroup* Direction;
-  TRadioGroup* Origin;
-  QPushButton* OkButton;
-  QPushButton* CancelButton;
-
 protected:
+  // Where the shared controls stand in a dialog's client area.
+  struct TLayout {
+    QSize client;
+    QRect searchBox, options, direction, origin, okButton, cancelButton;
+    const char* cancelName;
+  };
   // name is the form's name, the settings section and the prefix of the
   // context names.
-  TSearchDialog(const char* name, const char* contextPrefix, QWidget* parent);
+  TSearchDialog(const char* name, const char* contextPrefix, const TLayout& layout, QWidget* parent);
+
+  // The search text's box, and the Options group that holds the check boxes.
+  QComboBox* SearchBox() const { return searchBox_; }
+  QGroupBox* OptionsBox() const { return optionsBox_; }
 
   struct THistoryBox {
     QComboBox* box;
@@ -66,7 +66,6 @@ protected:
 
   TContextName ContextName(const char* name) const { return {contextPrefix_, name}; }
   QComboBox* NewHistoryBox();
-  void UpdateComboBoxItems(QComboBox* box);
   void done(int result) override;
 
   QString section_;
@@ -74,7 +73,16 @@ protected:
 private:
   void FormShow();
   void FormClose();
+  // OK takes each box's text into its history.
+  void OkButtonClick();
+  void UpdateComboBoxItems(QComboBox* box);
 
   const char* contextPrefix_;
   TIniFile* settings_ = nullptr;
+  QComboBox* searchBox_;
+  QGroupBox* optionsBox_;
+  QCheckBox* caseSensitive_;
+  QCheckBox* wholeWords_;
+  TRadioGroup* direction_;
+  TRadioGroup* origin_;
 };

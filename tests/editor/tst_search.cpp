@@ -95,7 +95,7 @@ class TestSearch : public QObject {
   void Find(const QString& search, const TOptions& o = {}) {
     QTimer::singleShot(0, find, [=, this] {
       SetOptions(find, search, o);
-      QTest::mouseClick(find->OkButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(find, "OkButton"), Qt::LeftButton);
     });
     Trigger("&Find Text");
   }
@@ -105,7 +105,7 @@ class TestSearch : public QObject {
       SetOptions(replace, search, o);
       replace->SetReplaceStr(replacement);
       replace->SetPromptOnReplace(o.prompt);
-      QTest::mouseClick(all ? replace->ReplaceAllButton : replace->OkButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(replace, all ? "ReplaceAllButton" : "OkButton"), Qt::LeftButton);
     });
     Trigger("&Replace Text");
   }
@@ -348,7 +348,7 @@ private Q_SLOTS:
     QTimer::singleShot(0, replace, [this] {
       replace->SetSearchStr("two");
       replace->SetReplaceStr("2");
-      QTest::mouseClick(replace->CancelButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(replace, "Cancel"), Qt::LeftButton);
     });
     Trigger("&Replace Text");
     QCOMPARE(doc->Text(), QStringLiteral("1 two one two"));

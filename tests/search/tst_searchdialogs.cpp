@@ -1,5 +1,6 @@
 #include "Cascade.h"
 #include "ConfirmTextReplaceUnit.h"
+#include "Controls.h"
 #include "ExceptionUnit.h"
 #include "FindTextUnit.h"
 #include "IniFile.h"
@@ -66,46 +67,48 @@ private Q_SLOTS:
     TFindTextDialog find;
     QCOMPARE(find.windowTitle(), QStringLiteral("Find Text"));
     QCOMPARE(find.size(), QSize(330, 149));
-    QCOMPARE(find.Label1->text(), QStringLiteral("Find Text"));
-    QCOMPARE(find.GroupBox1->title(), QStringLiteral("Options"));
-    QCOMPARE(find.CaseSensitiveCheckBox->text(), QStringLiteral("Case sensitive"));
-    QCOMPARE(find.WholeWordsCheckBox->text(), QStringLiteral("Whole words only"));
-    QCOMPARE(find.Direction->title(), QStringLiteral("Direction"));
-    QCOMPARE(find.Origin->title(), QStringLiteral("Origin"));
+    QCOMPARE(Control<QLabel>(&find, "Label1")->text(), QStringLiteral("Find Text"));
+    QCOMPARE(Control<QGroupBox>(&find, "GroupBox1")->title(), QStringLiteral("Options"));
+    QCOMPARE(Control<QCheckBox>(&find, "CaseSensitiveCheckBox")->text(), QStringLiteral("Case sensitive"));
+    QCOMPARE(Control<QCheckBox>(&find, "WholeWordsCheckBox")->text(), QStringLiteral("Whole words only"));
+    QCOMPARE(Control<TRadioGroup>(&find, "Direction")->title(), QStringLiteral("Direction"));
+    QCOMPARE(Control<TRadioGroup>(&find, "Origin")->title(), QStringLiteral("Origin"));
     const auto captions = [](const QWidget* group) {
       QStringList texts;
       for (const QRadioButton* b : group->findChildren<QRadioButton*>())
         texts << b->text();
       return texts;
     };
-    QCOMPARE(captions(find.Direction), QStringList({"Up", "Down"}));
-    QCOMPARE(captions(find.Origin), QStringList({"From cursor", "Entire scope"}));
-    QCOMPARE(find.OkButton->text(), QStringLiteral("OK"));
-    QCOMPARE(find.CancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(captions(Control<TRadioGroup>(&find, "Direction")), QStringList({"Up", "Down"}));
+    QCOMPARE(captions(Control<TRadioGroup>(&find, "Origin")), QStringList({"From cursor", "Entire scope"}));
+    QCOMPARE(Control<QPushButton>(&find, "OkButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(Control<QPushButton>(&find, "CancelButton")->text(), QStringLiteral("Cancel"));
     CheckFits(&find);
 
     TReplaceTextDialog replace;
     QCOMPARE(replace.windowTitle(), QStringLiteral("Replace Text"));
     QCOMPARE(replace.size(), QSize(331, 198));
-    QCOMPARE(replace.Label1->text(), QStringLiteral("Text to find"));
-    QCOMPARE(replace.Label2->text(), QStringLiteral("Replace with"));
-    QCOMPARE(replace.PromptCheckBox->text(), QStringLiteral("Prompt on replace"));
-    QCOMPARE(replace.PromptCheckBox->parentWidget(), replace.GroupBox1);
-    QCOMPARE(replace.ReplaceAllButton->text(), QStringLiteral("Replace All"));
-    QCOMPARE(replace.CancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Control<QLabel>(&replace, "Label1")->text(), QStringLiteral("Text to find"));
+    QCOMPARE(Control<QLabel>(&replace, "Label2")->text(), QStringLiteral("Replace with"));
+    QCOMPARE(Control<QCheckBox>(&replace, "PromptCheckBox")->text(), QStringLiteral("Prompt on replace"));
+    QCOMPARE(Control<QCheckBox>(&replace, "PromptCheckBox")->parentWidget(), Control<QGroupBox>(&replace, "GroupBox1"));
+    QCOMPARE(Control<QPushButton>(&replace, "ReplaceAllButton")->text(), QStringLiteral("Replace All"));
+    QCOMPARE(Control<QPushButton>(&replace, "Cancel")->text(), QStringLiteral("Cancel"));
     CheckFits(&replace);
 
     TConfirmTextReplaceDialog confirm(replace);
-    QCOMPARE(replace.ConfirmDialog, &confirm);
+    QCOMPARE(replace.ConfirmDialog(), &confirm);
     QCOMPARE(confirm.windowTitle(), QStringLiteral("Confirm Text Replacement"));
     QCOMPARE(confirm.size(), QSize(266, 66));
-    QCOMPARE(confirm.Label1->text(), QStringLiteral("Replace the highlighted instance ?"));
+    QCOMPARE(Control<QLabel>(&confirm, "Label1")->text(), QStringLiteral("Replace the highlighted instance ?"));
+    const QList<QPushButton*> row{
+        Control<QPushButton>(&confirm, "AllButton"), Control<QPushButton>(&confirm, "YesButton"),
+        Control<QPushButton>(&confirm, "NoButton"), Control<QPushButton>(&confirm, "CancelButton")};
     QStringList buttons;
-    for (const QPushButton* b : {confirm.AllButton, confirm.YesButton, confirm.NoButton, confirm.CancelButton})
+    for (const QPushButton* b : row)
       buttons << b->text();
     QCOMPARE(buttons, QStringList({"&All", "&Yes", "&No", "&Cancel"}));
-    QVERIFY(confirm.AllButton->x() < confirm.YesButton->x() && confirm.YesButton->x() < confirm.NoButton->x() &&
-            confirm.NoButton->x() < confirm.CancelButton->x());
+    QVERIFY(row[0]->x() < row[1]->x() && row[1]->x() < row[2]->x() && row[2]->x() < row[3]->x());
     QVERIFY(confirm.windowFlags() & Qt::WindowStaysOnTopHint);
     CheckFits(&confirm);
   }
@@ -117,7 +120,7 @@ private Q_SLOTS:
     ini->WriteBool("FindTextDialog", "SearchDown", false);
     TFindTextDialog find;
     WhenShown(&find, [&] {
-      QCOMPARE(Items(find.ComboBox1), QStringList({"one", "two"}));
+      QCOMPARE(Items(Control<QComboBox>(&find, "ComboBox1")), QStringList({"one", "two"}));
       QCOMPARE(find.GetSearchStr(), QStringLiteral("two"));  // the stored text, not the first entry
       QVERIFY(find.GetCaseSensitive() && !find.GetWholeWordsOnly() && !find.GetSearchDown() &&
               find.GetSearchFromCursor());
@@ -125,7 +128,7 @@ private Q_SLOTS:
       find.SetSearchStr("three");
       find.SetWholeWordsOnly(true);
       find.SetSearchFromCursor(false);
-      QTest::mouseClick(find.OkButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(&find, "OkButton"), Qt::LeftButton);
     });
     QVERIFY(find.Execute(*ini));
     QCOMPARE(FormCascade().Top(), nullptr);
@@ -155,7 +158,7 @@ private Q_SLOTS:
       if (closeBox)
         find.close();
       else
-        QTest::mouseClick(find.CancelButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&find, "CancelButton"), Qt::LeftButton);
     });
     QVERIFY(!find.Execute(*ini));
     QCOMPARE(Key("FindTextDialog", "SearchStr"), QStringLiteral("typed"));
@@ -173,7 +176,7 @@ private Q_SLOTS:
       replace.SetSearchStr("cat");
       replace.SetReplaceStr("dog");
       replace.SetPromptOnReplace(true);
-      QTest::mouseClick(replace.OkButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(&replace, "OkButton"), Qt::LeftButton);
     });
     QVERIFY(replace.Execute(*ini));
     QVERIFY(!replace.ReplaceAll);
@@ -187,7 +190,7 @@ private Q_SLOTS:
       QVERIFY(replace.GetPromptOnReplace());
       replace.SetSearchStr("bird");
       replace.SetReplaceStr("fish");
-      QTest::mouseClick(replace.ReplaceAllButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(&replace, "ReplaceAllButton"), Qt::LeftButton);
     });
     QVERIFY(replace.Execute(*ini));
     QVERIFY(replace.ReplaceAll);
@@ -204,7 +207,7 @@ private Q_SLOTS:
     TFindTextDialog find;
     WhenShown(&find, [&] {
       find.SetSearchStr("x");
-      QTest::mouseClick(find.OkButton, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(&find, "OkButton"), Qt::LeftButton);
     });
     QVERIFY(find.Execute(*ini));
     QCOMPARE(reports.size(), 2);
