@@ -2,6 +2,7 @@
 
 #include "ExceptionUnit.h"
 #include "IniFile.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 
 #include <QCheckBox>
@@ -26,42 +27,45 @@ TListWrapDialog::TListWrapDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ListWrapDialog"));
   setWindowTitle(QStringLiteral("List Detected"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  Label1 = new QLabel(this);
-  Label1->setWordWrap(true);
-  Label1->setGeometry(8, 8, 260, 30);
-  auto* label2 = new QLabel(QStringLiteral("Sample List Bullet :"), this);
+  messageLabel_ = Named(new QLabel(this), "Label1");
+  messageLabel_->setWordWrap(true);
+  messageLabel_->setGeometry(8, 8, 260, 30);
+  auto* label2 = Named(new QLabel(QStringLiteral("Sample List Bullet :"), this), "Label2");
   label2->setGeometry(8, 44, 100, 17);
-  ListBulletLabel = new QLabel(this);
-  ListBulletLabel->setGeometry(110, 42, 158, 19);
-  ListBulletLabel->setAutoFillBackground(true);
-  ListBulletLabel->setStyleSheet(QStringLiteral("QLabel { background: white; font-weight: bold; }"));
-  ListBulletLabel->setTextFormat(Qt::PlainText);
+  listBulletLabel_ = Named(new QLabel(this), "ListBulletLabel");
+  listBulletLabel_->setGeometry(110, 42, 158, 19);
+  listBulletLabel_->setAutoFillBackground(true);
+  listBulletLabel_->setStyleSheet(QStringLiteral("QLabel { background: white; font-weight: bold; }"));
+  listBulletLabel_->setTextFormat(Qt::PlainText);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("List Item Indentation"), this);
-  GroupBox1->setGeometry(4, 66, 268, 100);
-  ScrollBar1 = new QScrollBar(Qt::Horizontal, GroupBox1);
-  ScrollBar1->setGeometry(8, 20, 170, 17);
-  ScrollBar1->setRange(0, MaxListItemIndent);
-  ListIndentLabel = new QLabel(GroupBox1);
-  ListIndentLabel->setGeometry(186, 20, 76, 17);
-  SampleLabel = new QLabel(GroupBox1);
-  SampleLabel->setTextFormat(Qt::PlainText);
-  SampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  SampleLabel->setGeometry(5, 44, SampleLabelWidth, 20);
-  BlankLineBetweenListItemsCheckBox = new QCheckBox(QStringLiteral("Blank line between list items"), GroupBox1);
-  BlankLineBetweenListItemsCheckBox->setGeometry(8, 72, 250, 17);
+  indentBox_ = Named(new QGroupBox(QStringLiteral("List Item Indentation"), this), "GroupBox1");
+  indentBox_->setGeometry(4, 66, 268, 100);
+  indentScroll_ = Named(new QScrollBar(Qt::Horizontal, indentBox_), "ScrollBar1");
+  indentScroll_->setGeometry(8, 20, 170, 17);
+  indentScroll_->setRange(0, MaxListItemIndent);
+  listIndentLabel_ = Named(new QLabel(indentBox_), "ListIndentLabel");
+  listIndentLabel_->setGeometry(186, 20, 76, 17);
+  sampleLabel_ = Named(new QLabel(indentBox_), "SampleLabel");
+  sampleLabel_->setTextFormat(Qt::PlainText);
+  sampleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  sampleLabel_->setGeometry(5, 44, SampleLabelWidth, 20);
+  blankLineCheckBox_ = Named(new QCheckBox(QStringLiteral("Blank line between list items"), indentBox_),
+                             "BlankLineBetweenListItemsCheckBox");
+  blankLineCheckBox_->setGeometry(8, 72, 250, 17);
 
-  YesButton = new QPushButton(QStringLiteral("Yes, it's a list. Indent as specified above."), this);
-  NoButton = new QPushButton(QStringLiteral("No, it's not a list. Don't do any special indentation."), this);
-  for (QPushButton* b : {YesButton, NoButton})
+  yesButton_ =
+      Named(new QPushButton(QStringLiteral("Yes, it's a list. Indent as specified above."), this), "YesButton");
+  noButton_ = Named(new QPushButton(QStringLiteral("No, it's not a list. Don't do any special indentation."), this),
+                    "NoButton");
+  for (QPushButton* b : {yesButton_, noButton_})
     b->setGeometry(8, 0, 260, 25);
-  YesButton->setDefault(true);
+  yesButton_->setDefault(true);
 
-  connect(ScrollBar1, &QScrollBar::valueChanged, this, &TListWrapDialog::ScrollBar1Change);
-  connect(BlankLineBetweenListItemsCheckBox, &QCheckBox::clicked, this,
+  connect(indentScroll_, &QScrollBar::valueChanged, this, &TListWrapDialog::ScrollBar1Change);
+  connect(blankLineCheckBox_, &QCheckBox::clicked, this,
           &TListWrapDialog::BlankLineBetweenListItemsCheckBoxClick);
-  connect(YesButton, &QPushButton::clicked, this, &TListWrapDialog::YesButtonClick);
-  connect(NoButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(yesButton_, &QPushButton::clicked, this, &TListWrapDialog::YesButtonClick);
+  connect(noButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TListAnswer TListWrapDialog::Ask(TTokens& stream, const TListDetection& detection, const QFont& paneFont,
@@ -72,11 +76,11 @@ TListAnswer TListWrapDialog::Ask(TTokens& stream, const TListDetection& detectio
   FormShow(detection);
   const bool yes = exec() == QDialog::Accepted;
   stream_ = nullptr;
-  return {yes, yes && BlankLineBetweenListItemsCheckBox->isChecked(), ListItemIndent()};
+  return {yes, yes && blankLineCheckBox_->isChecked(), ListItemIndent()};
 }
 
 int TListWrapDialog::ListItemIndent() const {
-  return Guard(ContextName("ListItemIndent"), Mode::Propagate, [&] { return ScrollBar1->value(); });
+  return Guard(ContextName("ListItemIndent"), Mode::Propagate, [&] { return indentScroll_->value(); });
 }
 
 int TListWrapDialog::TextWidth(const QString& s) const {
@@ -90,21 +94,21 @@ int TListWrapDialog::TextWidth(const QString& s) const {
 int TListWrapDialog::TextHeight(int lines) const {
   return Guard(ContextName("TextHeight"), Mode::Propagate, [&] {
     const QString text = QStringList(qMax(1, lines), QStringLiteral("X")).join(u'\n');
-    return QFontMetrics(SampleLabel->font())
-        .boundingRect(QRect(0, 0, SampleLabel->width(), QWIDGETSIZE_MAX), int(SampleLabel->alignment()), text)
+    return QFontMetrics(sampleLabel_->font())
+        .boundingRect(QRect(0, 0, sampleLabel_->width(), QWIDGETSIZE_MAX), int(sampleLabel_->alignment()), text)
         .height();
   });
 }
 
 void TListWrapDialog::FormShow(const TListDetection& detection) {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
-    BlankLineBetweenListItemsCheckBox->setChecked(settings_->ReadBool(ListFormat, BlankLine, true));
-    Label1->setText(ListDetectedMessage(detection.Dominant));
-    SampleLabel->setFont(paneFont_);
+    blankLineCheckBox_->setChecked(settings_->ReadBool(ListFormat, BlankLine, true));
+    messageLabel_->setText(ListDetectedMessage(detection.Dominant));
+    sampleLabel_->setFont(paneFont_);
     widestBullet_ = LongestListBullet(*stream_, [this](const QString& s) { return TextWidth(s); });
     sampleText_ = ListSampleText(widestBullet_);
     InitScrollBar1();
-    ListBulletLabel->setText(widestBullet_);
+    listBulletLabel_->setText(widestBullet_);
     move(CentredOn(ScreenRect(), frameGeometry().size()));
     KeepOnScreen();
   });
@@ -132,11 +136,11 @@ int TListWrapDialog::FrameHeight() const {
 void TListWrapDialog::KeepOnScreen() {
   Guard(ContextName("KeepOnScreen"), Mode::Propagate, [&] {
     const QRect screen = ScreenRect();
-    const int room = SampleLabel->height() - (height() + FrameHeight() - screen.height());
+    const int room = sampleLabel_->height() - (height() + FrameHeight() - screen.height());
     int lines = sampleLines_;
     while (lines > 1 && TextHeight(lines) > room)
       --lines;
-    if (TextHeight(lines) != SampleLabel->height())
+    if (TextHeight(lines) != sampleLabel_->height())
       LayOut(TextHeight(lines));
     const int below = y() + FrameHeight() + height() - (screen.bottom() + 1);
     if (below > 0)
@@ -147,13 +151,13 @@ void TListWrapDialog::KeepOnScreen() {
 // Layout step of IndentSampleLabel: everything below the sample follows it.
 void TListWrapDialog::LayOut(int sampleHeight) {
   Guard(ContextName("LayOut"), Mode::Propagate, [&] {
-    SampleLabel->resize(SampleLabel->width(), sampleHeight);
-    GroupBox1->resize(GroupBox1->width(), SampleLabel->height() + 79);
-    BlankLineBetweenListItemsCheckBox->move(BlankLineBetweenListItemsCheckBox->x(),
-                                            SampleLabel->geometry().bottom() + 8);
-    YesButton->move(YesButton->x(), GroupBox1->geometry().bottom() + 8);
-    NoButton->move(NoButton->x(), YesButton->geometry().bottom() + 8);
-    setFixedSize(276, NoButton->geometry().bottom() + 8);
+    sampleLabel_->resize(sampleLabel_->width(), sampleHeight);
+    indentBox_->resize(indentBox_->width(), sampleLabel_->height() + 79);
+    blankLineCheckBox_->move(blankLineCheckBox_->x(),
+                                            sampleLabel_->geometry().bottom() + 8);
+    yesButton_->move(yesButton_->x(), indentBox_->geometry().bottom() + 8);
+    noButton_->move(noButton_->x(), yesButton_->geometry().bottom() + 8);
+    setFixedSize(276, noButton_->geometry().bottom() + 8);
   });
 }
 
@@ -161,8 +165,8 @@ void TListWrapDialog::LayOut(int sampleHeight) {
 // whether or not that moved it.
 void TListWrapDialog::InitScrollBar1() {
   Guard(ContextName("InitScrollBar1"), Mode::Propagate, [&] {
-    const QSignalBlocker quiet(ScrollBar1);
-    ScrollBar1->setValue(DefaultListItemIndent(widestBullet_, [this](const QString& s) { return TextWidth(s); }));
+    const QSignalBlocker quiet(indentScroll_);
+    indentScroll_->setValue(DefaultListItemIndent(widestBullet_, [this](const QString& s) { return TextWidth(s); }));
     ScrollBar1Change();
   });
 }
@@ -170,25 +174,25 @@ void TListWrapDialog::InitScrollBar1() {
 void TListWrapDialog::ScrollBar1Change() {
   Guard(ContextName("ScrollBar1Change"), Mode::Propagate, [&] {
     IndentSampleLabel();
-    ListIndentLabel->setText(ListIndentCaption(ListItemIndent()));
+    listIndentLabel_->setText(ListIndentCaption(ListItemIndent()));
   });
 }
 
 void TListWrapDialog::IndentSampleLabel() {
   Guard(ContextName("IndentSampleLabel"), Mode::Propagate, [&] {
-    const TListSample sample = IndentSample(sampleText_, SampleLabel->width(), ListItemIndent(),
+    const TListSample sample = IndentSample(sampleText_, sampleLabel_->width(), ListItemIndent(),
                                             [this](const QString& s) { return TextWidth(s); });
     sampleLines_ = sample.Lines;
     LayOut(TextHeight(sample.Lines));
     KeepOnScreen();
     sampleText_ = sample.Text;
-    SampleLabel->setText(QString(sample.Text).replace(u'\r', u'\n'));
+    sampleLabel_->setText(QString(sample.Text).replace(u'\r', u'\n'));
   });
 }
 
 void TListWrapDialog::BlankLineBetweenListItemsCheckBoxClick() {
   Guard(ContextName("BlankLineBetweenListItemsCheckBoxClick"), Mode::Final,
-        [&] { settings_->WriteBool(ListFormat, BlankLine, BlankLineBetweenListItemsCheckBox->isChecked()); });
+        [&] { settings_->WriteBool(ListFormat, BlankLine, blankLineCheckBox_->isChecked()); });
 }
 
 // A failure while padding is reported; Yes still answers Yes.

@@ -28,15 +28,6 @@ public:
 
   int ListItemIndent() const;
 
-  QLabel* Label1;
-  QLabel* ListBulletLabel;
-  QScrollBar* ScrollBar1;
-  QLabel* ListIndentLabel;
-  QLabel* SampleLabel;
-  QCheckBox* BlankLineBetweenListItemsCheckBox;
-  QPushButton* YesButton;
-  QPushButton* NoButton;
-
 private:
   void FormShow(const TListDetection& detection);
   int TextWidth(const QString& s) const;
@@ -55,8 +46,15 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-
-  QGroupBox* GroupBox1;
+  QLabel* messageLabel_;
+  QLabel* listBulletLabel_;
+  QGroupBox* indentBox_;
+  QScrollBar* indentScroll_;
+  QLabel* listIndentLabel_;
+  QLabel* sampleLabel_;
+  QCheckBox* blankLineCheckBox_;
+  QPushButton* yesButton_;
+  QPushButton* noButton_;
   TTokens* stream_ = nullptr;
   TIniFile* settings_ = nullptr;
   QFont paneFont_;

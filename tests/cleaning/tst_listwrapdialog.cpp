@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ExceptionUnit.h"
 #include "IniFile.h"
 #include "ListWrapDialog.h"
@@ -69,8 +70,8 @@ private Q_SLOTS:
     QFETCH(int, points);
     QFETCH(int, indent);
     WhileShown(points, [&](TListWrapDialog& dialog) {
-      dialog.ScrollBar1->setValue(indent);
-      const QLabel* sample = dialog.SampleLabel;
+      Control<QScrollBar>(&dialog, "ScrollBar1")->setValue(indent);
+      const QLabel* sample = Control<QLabel>(&dialog, "SampleLabel");
       QLabel roomy;
       roomy.setFont(sample->font());
       roomy.setAlignment(sample->alignment());
@@ -85,7 +86,8 @@ private Q_SLOTS:
       QVERIFY(inkBottom > 0);
       QVERIFY2(inkBottom < sample->height(),
                qPrintable(QStringLiteral("ink down to %1, label %2 high").arg(inkBottom).arg(sample->height())));
-      QVERIFY(sample->geometry().bottom() < dialog.BlankLineBetweenListItemsCheckBox->geometry().top());
+      const QCheckBox* blankLine = Control<QCheckBox>(&dialog, "BlankLineBetweenListItemsCheckBox");
+      QVERIFY(sample->geometry().bottom() < blankLine->geometry().top());
     });
   }
 
@@ -101,7 +103,8 @@ private Q_SLOTS:
     QFETCH(int, points);
     WhileShown(points, [&](TListWrapDialog& dialog) {
       const QRect screen = ScreenRect();
-      for (const QPushButton* button : {dialog.YesButton, dialog.NoButton}) {
+      for (const char* name : {"YesButton", "NoButton"}) {
+        const QPushButton* button = Control<QPushButton>(&dialog, name);
         const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
         QVERIFY2(screen.contains(onScreen), qPrintable(button->text()));
       }
@@ -109,8 +112,10 @@ private Q_SLOTS:
       // going above the screen.
       QVERIFY(screen.contains(dialog.frameGeometry()));
       // Moving the scroll bar lays the form out again under the same rule.
-      dialog.ScrollBar1->setValue(dialog.ScrollBar1->value() == 0 ? 20 : 0);
-      QVERIFY(screen.contains(QRect(dialog.NoButton->mapToGlobal(QPoint(0, 0)), dialog.NoButton->size())));
+      auto* indent = Control<QScrollBar>(&dialog, "ScrollBar1");
+      indent->setValue(indent->value() == 0 ? 20 : 0);
+      const QPushButton* no = Control<QPushButton>(&dialog, "NoButton");
+      QVERIFY(screen.contains(QRect(no->mapToGlobal(QPoint(0, 0)), no->size())));
     });
   }
 };

@@ -46,7 +46,7 @@ class TestWrap : public QObject {
       QTRY_VERIFY(dialog->isVisible());
       if (look)
         look();
-      (yes ? dialog->YesButton : dialog->NoButton)->click();
+      Control<QPushButton>(dialog, yes ? "YesButton" : "NoButton")->click();
     });
   }
 
@@ -81,16 +81,19 @@ private Q_SLOTS:
     doc->SetText(NumberedList());
     Control<QScrollBar>(window, "WrapScroll")->setValue(20);
     AnswerDialog(true, [this] {
-      QCOMPARE(dialog->Label1->text(), QStringLiteral("The text that you want to wrap seems to contain a numbered list. "));
-      QCOMPARE(dialog->ListBulletLabel->text(), QStringLiteral("12. "));
-      QCOMPARE(dialog->ScrollBar1->value(), 4);
-      QCOMPARE(dialog->ListIndentLabel->text(), QStringLiteral("4 spaces"));
-      QVERIFY(dialog->BlankLineBetweenListItemsCheckBox->isChecked());
-      dialog->ScrollBar1->setValue(1);
-      QCOMPARE(dialog->ListIndentLabel->text(), QStringLiteral("1 space"));
-      dialog->ScrollBar1->setValue(0);
-      QCOMPARE(dialog->ListIndentLabel->text(), QStringLiteral("0 spaces"));
-      dialog->ScrollBar1->setValue(4);
+      QCOMPARE(Control<QLabel>(dialog, "Label1")->text(),
+               QStringLiteral("The text that you want to wrap seems to contain a numbered list. "));
+      QCOMPARE(Control<QLabel>(dialog, "ListBulletLabel")->text(), QStringLiteral("12. "));
+      auto* indent = Control<QScrollBar>(dialog, "ScrollBar1");
+      const QLabel* indentLabel = Control<QLabel>(dialog, "ListIndentLabel");
+      QCOMPARE(indent->value(), 4);
+      QCOMPARE(indentLabel->text(), QStringLiteral("4 spaces"));
+      QVERIFY(Control<QCheckBox>(dialog, "BlankLineBetweenListItemsCheckBox")->isChecked());
+      indent->setValue(1);
+      QCOMPARE(indentLabel->text(), QStringLiteral("1 space"));
+      indent->setValue(0);
+      QCOMPARE(indentLabel->text(), QStringLiteral("0 spaces"));
+      indent->setValue(4);
     });
     Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     const QStringList lines = SplitLines(doc->Text());
@@ -108,7 +111,7 @@ private Q_SLOTS:
 
   void blankLineChoiceIsKept() {
     doc->SetText(NumberedList());
-    AnswerDialog(false, [this] { dialog->BlankLineBetweenListItemsCheckBox->click(); });
+    AnswerDialog(false, [this] { Control<QCheckBox>(dialog, "BlankLineBetweenListItemsCheckBox")->click(); });
     Control<QPushButton>(window, "ApplyWordWrapButton")->click();
     QCOMPARE(TIniFile(home->filePath("Quillsweep.ini")).ReadString("ListFormat", "BlankLine", "?"), QStringLiteral("0"));
   }
@@ -178,7 +181,8 @@ private Q_SLOTS:
     QVERIFY(command);
     doc->SetText("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n");
     Control<QCheckBox>(window, "PBLCheckBox")->setChecked(false);
-    AnswerDialog(true, [this] { dialog->BlankLineBetweenListItemsCheckBox->setChecked(false); });
+    AnswerDialog(true,
+                 [this] { Control<QCheckBox>(dialog, "BlankLineBetweenListItemsCheckBox")->setChecked(false); });
     command->trigger();
     QCOMPARE(doc->Text(), QStringLiteral("> Bring:\r\n> 1. a laptop\r\n> 2. a charger\r\n> 3. a ticket\r\n"));
     QCOMPARE(window->Model().UndoStack.Count(), 1);
