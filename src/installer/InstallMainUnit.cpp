@@ -11,6 +11,7 @@
 #include "InstallProgressUnit.h"
 #include "InstallRecord.h"
 #include "MinMax.h"
+#include "NamedControl.h"
 #include "PrevInstanceUnit.h"
 #include "ScreenRect.h"
 #include "SearchResultsUnit.h"
@@ -68,40 +69,40 @@ TMainForm::TMainForm(const QString& ownPath) : ownPath_(ownPath) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(374, 150);
 
-  Panel1 = new QWidget(this);
-  Panel1->setGeometry(78, 8, 218, 53);
-  auto* icon = new QLabel(Panel1);
+  titlePanel_ = Named(new QWidget(this), "Panel1");
+  titlePanel_->setGeometry(78, 8, 218, 53);
+  auto* icon = new QLabel(titlePanel_);
   icon->setGeometry(8, 10, 32, 32);
   icon->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
-  auto* name = new QLabel(QStringLiteral("Quillsweep"), Panel1);
+  auto* name = new QLabel(QStringLiteral("Quillsweep"), titlePanel_);
   QFont big = name->font();
   big.setPixelSize(24);
   big.setBold(true);
   name->setFont(big);
   name->setGeometry(48, 2, 166, 30);
-  VersionLabel = new QLabel(Panel1);
-  VersionLabel->setGeometry(50, 32, 160, 15);
+  versionLabel_ = Named(new QLabel(titlePanel_), "VersionLabel");
+  versionLabel_->setGeometry(50, 32, 160, 15);
 
-  IDLabel = new QLabel(QStringLiteral("Installation Directory"), this);
-  IDLabel->adjustSize();
-  IDLabel->move(0, 70);
-  ProgDirLabel = new TElidedLabel(this);
-  ProgDirLabel->setTextFormat(Qt::PlainText);
-  ProgDirLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-  ProgDirLabel->setCursor(Qt::PointingHandCursor);
-  ProgDirLabel->setToolTip(DirectoryHint);
-  ProgDirLabel->move(0, 88);
-  ProgDirLabel->installEventFilter(this);
-  InstallButton = new QPushButton(QStringLiteral("Install"), this);
-  InstallButton->setGeometry(0, 115, 75, 25);
-  InstallButton->setEnabled(false);
-  connect(InstallButton, &QPushButton::clicked, this, &TMainForm::InstallButtonClick);
+  idLabel_ = Named(new QLabel(QStringLiteral("Installation Directory"), this), "IDLabel");
+  idLabel_->adjustSize();
+  idLabel_->move(0, 70);
+  progDirLabel_ = Named(new TElidedLabel(this), "ProgDirLabel");
+  progDirLabel_->setTextFormat(Qt::PlainText);
+  progDirLabel_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+  progDirLabel_->setCursor(Qt::PointingHandCursor);
+  progDirLabel_->setToolTip(DirectoryHint);
+  progDirLabel_->move(0, 88);
+  progDirLabel_->installEventFilter(this);
+  installButton_ = Named(new QPushButton(QStringLiteral("Install"), this), "InstallButton");
+  installButton_->setGeometry(0, 115, 75, 25);
+  installButton_->setEnabled(false);
+  connect(installButton_, &QPushButton::clicked, this, &TMainForm::InstallButtonClick);
 }
 
 // The label's hint shows at once and stays until the pointer leaves, so the
 // user learns that the directory can be changed.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != ProgDirLabel)
+  if (watched != progDirLabel_)
     return QWidget::eventFilter(watched, event);
   switch (event->type()) {
   case QEvent::MouseButtonRelease:
@@ -110,7 +111,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     ProgDirLabelClick();
     return true;
   case QEvent::Enter:
-    QToolTip::showText(QCursor::pos(), ProgDirLabel->toolTip(), ProgDirLabel, {}, std::numeric_limits<int>::max());
+    QToolTip::showText(QCursor::pos(), progDirLabel_->toolTip(), progDirLabel_, {}, std::numeric_limits<int>::max());
     return true;
   case QEvent::Leave:
     QToolTip::hideText();
@@ -136,19 +137,19 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
-    VersionLabel->setText(QStringLiteral("Version ") + ProgramVersionText());
+    versionLabel_->setText(QStringLiteral("Version ") + ProgramVersionText());
     const QString prev = GetPrevPath();
-    installLog.append(QStringLiteral("PrevPath='") + prev + QStringLiteral("'"));
+    state_.Log.append(QStringLiteral("PrevPath='") + prev + QStringLiteral("'"));
     UpdateProgDirLabel(prev.isEmpty() ? DefaultInstallDir() : QFileInfo(prev).absolutePath());
     try {
       TZipReader own(ownPath_);
-      selfExtracting = true;
+      state_.SelfExtracting = true;
     } catch (const std::exception&) {
-      selfExtracting = false;  // a stub without its archive: nothing to install
+      state_.SelfExtracting = false;  // a stub without its archive: nothing to install
     }
-    installLog.append(QStringLiteral("SelfExtracting=") + (selfExtracting ? u'1' : u'0'));
-    InstallButton->setEnabled(selfExtracting);
-    if (!selfExtracting)
+    state_.Log.append(QStringLiteral("SelfExtracting=") + (state_.SelfExtracting ? u'1' : u'0'));
+    installButton_->setEnabled(state_.SelfExtracting);
+    if (!state_.SelfExtracting)
       FormCascade().MsgDlg(QFileInfo(ownPath_).fileName() +
                                QStringLiteral(" is disabled because it has not yet been converted into a "
                                               "self-extracting archive."),
@@ -178,28 +179,28 @@ QString TMainForm::FindPrevInstance() {
 
 void TMainForm::UpdateProgDirLabel(const QString& directory) {
   Guard(ContextName("UpdateProgDirLabel"), Mode::Propagate, [&] {
-    ProgDirLabel->setText(directory);
-    ProgDirLabel->adjustSize();
+    progDirLabel_->setText(directory);
+    progDirLabel_->adjustSize();
     const QRect screen = ScreenRect();
-    const int clientWidth = MinMaxInt(ProgDirLabel->width() + 32, Panel1->width() + 32, screen.width() - 32);
+    const int clientWidth = MinMaxInt(progDirLabel_->width() + 32, titlePanel_->width() + 32, screen.width() - 32);
     // A directory too wide for the form shows both ends, and whole in the hint.
-    ProgDirLabel->resize(std::min(ProgDirLabel->width(), clientWidth - 32), ProgDirLabel->height());
-    ProgDirLabel->setToolTip(ProgDirLabel->ShownText() == directory
+    progDirLabel_->resize(std::min(progDirLabel_->width(), clientWidth - 32), progDirLabel_->height());
+    progDirLabel_->setToolTip(progDirLabel_->ShownText() == directory
                                  ? DirectoryHint
                                  : QStringLiteral("<p>") + directory.toHtmlEscaped() + QStringLiteral("<br>") +
                                        DirectoryHint + QStringLiteral("</p>"));
     setFixedSize(clientWidth, height());
     const int frameExtra = frameGeometry().width() - width();
     move(screen.x() + screen.width() / 2 - (clientWidth + frameExtra) / 2, y());
-    for (QWidget* control : {static_cast<QWidget*>(ProgDirLabel), Panel1, static_cast<QWidget*>(IDLabel),
-                             static_cast<QWidget*>(InstallButton)})
+    for (QWidget* control : {static_cast<QWidget*>(progDirLabel_), titlePanel_, static_cast<QWidget*>(idLabel_),
+                             static_cast<QWidget*>(installButton_)})
       CentreHorizontally(control, clientWidth);
   });
 }
 
 void TMainForm::ProgDirLabelClick() {
   Guard(ContextName("ProgDirLabelClick"), Mode::Final, [&] {
-    TDirectoryDialog dialog(this, QStringLiteral("Select Directory"), ProgDirLabel->text());
+    TDirectoryDialog dialog(this, QStringLiteral("Select Directory"), progDirLabel_->text());
     if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty())
       ChooseDirectory(dialog.Chosen());
   });
@@ -219,9 +220,9 @@ void TMainForm::ChooseDirectory(const QString& directory) {
 void TMainForm::InstallButtonClick() {
   Guard(ContextName("InstallButtonClick"), Mode::Final, [&] {
     try {
-      const QString dir = ProgDirLabel->text();
+      const QString dir = progDirLabel_->text();
       ForceDirsIfNecessary(dir);
-      installLog.append(QStringLiteral("Installing to : ") + dir);
+      state_.Log.append(QStringLiteral("Installing to : ") + dir);
       const QString exe = ConcatDir(dir, InstalledFileName);
       bool modeStored = false;
       {
@@ -245,12 +246,12 @@ void TMainForm::InstallButtonClick() {
       if (FormCascade().MsgDlg(QStringLiteral("Installation complete. Do you want to start Quillsweep now?"),
                                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         Exec(exe);
-      installLog.append(QStringLiteral("Installation Complete"));
+      state_.Log.append(QStringLiteral("Installation Complete"));
       close();
     } catch (const std::exception& error) {
       // The log tells why this press ended without "Installation Complete".
-      installLog.append(QStringLiteral("Installation Failed"));
-      installLog.append(ErrorMessage(error));
+      state_.Log.append(QStringLiteral("Installation Failed"));
+      state_.Log.append(ErrorMessage(error));
       throw;
     }
   });
@@ -276,6 +277,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   Guard(ContextName("FormClose"), Mode::Boundary, [&] {
     WriteFileAtomically(QFileInfo(ownPath_).dir().filePath(QStringLiteral("InstallLog.txt")),
-                        (installLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+                        (state_.Log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   });
 }

@@ -31,14 +31,12 @@ public:
   };
   void SetDialogs(const TDialogs& dialogs) { dialogs_ = dialogs; }
 
-  QWidget* Panel1;
-  QLabel* VersionLabel;
-  QLabel* IDLabel;
-  TElidedLabel* ProgDirLabel;
-  QPushButton* InstallButton;
-
-  QStringList installLog;
-  bool selfExtracting = false;
+  // What the form found at its first showing and what it has done since.
+  struct TState {
+    bool SelfExtracting = false;  // its own file carries the archive
+    QStringList Log;              // the lines of "InstallLog.txt"
+  };
+  const TState& State() const { return state_; }
 
   void FormShow();
   void UpdateProgDirLabel(const QString& directory);
@@ -61,5 +59,11 @@ protected:
 private:
   QString ownPath_;
   TDialogs dialogs_;
+  TState state_;
+  QWidget* titlePanel_;
+  QLabel* versionLabel_;
+  QLabel* idLabel_;
+  TElidedLabel* progDirLabel_;
+  QPushButton* installButton_;
   bool shown_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Cascade.h"
+#include "Controls.h"
 #include "CreateShortcutsUnits.h"
 #include "DesktopEntry.h"
 #include "ElidedLabel.h"
@@ -79,7 +80,7 @@ class TestInstaller : public QObject {
   QStringList Start(TInstaller& installer) {
     return AnsweringBoxes([&] {
       installer.form.show();
-      QTRY_COMPARE(installer.form.installLog.size(), 2);
+      QTRY_COMPARE(installer.form.State().Log.size(), 2);
     });
   }
 
@@ -199,9 +200,9 @@ private Q_SLOTS:
   void installsIntoTheDefaultDirectory() {
     TInstaller installer(installProgram);
     QCOMPARE(Start(installer), QStringList());
-    QCOMPARE(installer.form.ProgDirLabel->text(), InstallDir());
-    QVERIFY(installer.form.InstallButton->isEnabled());
-    QCOMPARE(installer.form.VersionLabel->text(), QString("Version 2.06"));
+    QCOMPARE(Control<TElidedLabel>(&installer.form, "ProgDirLabel")->text(), InstallDir());
+    QVERIFY(Control<QPushButton>(&installer.form, "InstallButton")->isEnabled());
+    QCOMPARE(Control<QLabel>(&installer.form, "VersionLabel")->text(), QString("Version 2.06"));
 
     QString question;
     DrivingModals(
@@ -213,7 +214,7 @@ private Q_SLOTS:
             box->button(QMessageBox::No)->click();
           }
         },
-        [&] { installer.form.InstallButton->click(); });
+        [&] { Control<QPushButton>(&installer.form, "InstallButton")->click(); });
     QCOMPARE(reports, QStringList());
     QCOMPARE(question, QString("Installation complete. Do you want to start Quillsweep now?"));
     QVERIFY(!installer.form.isVisible());
@@ -257,8 +258,8 @@ private Q_SLOTS:
     WriteLastRunDir(temp.filePath("old place"));
     TInstaller installer(installProgram);
     Start(installer);
-    QCOMPARE(installer.form.ProgDirLabel->text(), temp.filePath("old place"));
-    QCOMPARE(installer.form.installLog.first(), "PrevPath='" + temp.filePath("old place/Quillsweep.exe") + "'");
+    QCOMPARE(Control<TElidedLabel>(&installer.form, "ProgDirLabel")->text(), temp.filePath("old place"));
+    QCOMPARE(installer.form.State().Log.first(), "PrevPath='" + temp.filePath("old place/Quillsweep.exe") + "'");
   }
 
   void searchChainYieldsTheChosenCopy() {
@@ -317,7 +318,7 @@ private Q_SLOTS:
     QFETCH(QString, message);
     TInstaller installer(installProgram);
     Start(installer);
-    const QString before = installer.form.ProgDirLabel->text();
+    const QString before = Control<TElidedLabel>(&installer.form, "ProgDirLabel")->text();
     QString shown;
     DrivingModals(
         [&](QWidget* modal) {
@@ -328,7 +329,7 @@ private Q_SLOTS:
         },
         [&] { installer.form.ChooseDirectory(chosen); });
     QCOMPARE(shown, message);
-    QCOMPARE(installer.form.ProgDirLabel->text(), message.isEmpty() ? chosen : before);
+    QCOMPARE(Control<TElidedLabel>(&installer.form, "ProgDirLabel")->text(), message.isEmpty() ? chosen : before);
     QCOMPARE(QFileInfo(chosen).isDir(), true);
   }
 
@@ -381,7 +382,7 @@ private Q_SLOTS:
     QVERIFY(chooseEnabledAtFirst);
     QVERIFY(chooseEnabled);
     QCOMPARE(reports, QStringList());
-    QCOMPARE(installer.form.ProgDirLabel->text(), typed);
+    QCOMPARE(Control<TElidedLabel>(&installer.form, "ProgDirLabel")->text(), typed);
     QVERIFY(QFileInfo(typed).isDir());
   }
 
@@ -401,10 +402,9 @@ private Q_SLOTS:
     Start(installer);
     installer.form.UpdateProgDirLabel(directory);
     QCOMPARE(installer.form.width(), wide ? ScreenRect().width() - 32 : 250);
-    for (QWidget* control : {static_cast<QWidget*>(installer.form.InstallButton), installer.form.Panel1,
-                             static_cast<QWidget*>(installer.form.ProgDirLabel)})
-      QVERIFY(qAbs(control->geometry().center().x() - installer.form.width() / 2) <= 1);
-    const TElidedLabel* label = installer.form.ProgDirLabel;
+    for (const char* name : {"InstallButton", "Panel1", "ProgDirLabel"})
+      QVERIFY(qAbs(Control<QWidget>(&installer.form, name)->geometry().center().x() - installer.form.width() / 2) <= 1);
+    const TElidedLabel* label = Control<TElidedLabel>(&installer.form, "ProgDirLabel");
     QCOMPARE(label->text(), directory);
     QVERIFY(label->x() >= 0 && label->geometry().right() < installer.form.width());
     const QString shown = label->ShownText();
@@ -429,16 +429,16 @@ private Q_SLOTS:
     const QString dir = QFileInfo(program).path();
     TInstaller installer(program);
     Start(installer);
-    QVERIFY(installer.form.selfExtracting);
+    QVERIFY(installer.form.State().SelfExtracting);
     installer.form.ChooseDirectory(dir + "/target");
-    installer.form.InstallButton->click();
-    installer.form.InstallButton->click();
+    Control<QPushButton>(&installer.form, "InstallButton")->click();
+    Control<QPushButton>(&installer.form, "InstallButton")->click();
     QCOMPARE(reports.size(), 2);
     QVERIFY2(reports[0].startsWith("TMainForm.InstallButtonClick\r\n"), qPrintable(reports[0]));
     QVERIFY2(reports[0].contains("Refused to extract \"../evil\": its name leads outside the installation directory"),
              qPrintable(reports[0]));
     QVERIFY(installer.form.isVisible());
-    QCOMPARE(installer.form.installLog.filter("Installing to : ").size(), 2);
+    QCOMPARE(installer.form.State().Log.filter("Installing to : ").size(), 2);
     QCOMPARE(Tree(dir), QStringList({"QuillsweepInstall.exe", "target"}));
     installer.form.close();
     const QStringList log = QString::fromUtf8(Contents(dir + "/InstallLog.txt")).split("\r\n");
@@ -484,13 +484,13 @@ private Q_SLOTS:
             box->button(QMessageBox::No)->click();
           }
         },
-        [&] { installer.form.InstallButton->click(); });
+        [&] { Control<QPushButton>(&installer.form, "InstallButton")->click(); });
     const QString exe = target + "/Quillsweep.exe";
     if (failure.isEmpty()) {
       QCOMPARE(reports, QStringList());
       QCOMPARE(asked, QStringList({"Create Shortcuts", "Installation complete. Do you want to start Quillsweep now?"}));
       QCOMPARE(FileMode(exe), mode_t(S_IFREG | 0755));
-      QCOMPARE(installer.form.installLog.last(), QString("Installation Complete"));
+      QCOMPARE(installer.form.State().Log.last(), QString("Installation Complete"));
       return;
     }
     QCOMPARE(asked, QStringList());
@@ -530,7 +530,7 @@ private Q_SLOTS:
     TInstaller installer(dir + "/Kettlewain.exe");
     QCOMPARE(Start(installer), QStringList{"Kettlewain.exe is disabled because it has not yet been converted into a "
                                            "self-extracting archive."});
-    QVERIFY(!installer.form.InstallButton->isEnabled());
+    QVERIFY(!Control<QPushButton>(&installer.form, "InstallButton")->isEnabled());
     installer.form.close();
     QCOMPARE(Contents(dir + "/InstallLog.txt"), QByteArray("PrevPath=''\r\nSelfExtracting=0\r\n"));
   }
