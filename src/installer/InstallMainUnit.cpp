@@ -173,7 +173,7 @@ QString TMainForm::GetPrevPath() {
 
 QString TMainForm::FindPrevInstance() {
   return Guard(ContextName("FindPrevInstance"), Mode::Propagate, [&] {
-    return dialogs_.prevInstance->exec() == QDialog::Accepted ? dialogs_.searchResults->chosenPath : QString();
+    return dialogs_.prevInstance->exec() == QDialog::Accepted ? dialogs_.searchResults->ChosenPath() : QString();
   });
 }
 

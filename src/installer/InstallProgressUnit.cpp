@@ -2,6 +2,7 @@
 
 #include "Cascade.h"
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 
 #include <QApplication>
@@ -37,18 +38,18 @@ TInstallProgressWindow::TInstallProgressWindow(QWidget* parent) : QDialog(parent
   setWindowTitle(QStringLiteral("Extracting Files"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(372, 113);
-  Label1 = MakeLabel(this, 8);
-  Gauge1 = MakeGauge(this, 24);
-  Label2 = MakeLabel(this, 64);
-  Gauge2 = MakeGauge(this, 80);
+  archiveLabel_ = Named(MakeLabel(this, 8), "Label1");
+  archiveGauge_ = Named(MakeGauge(this, 24), "Gauge1");
+  itemLabel_ = Named(MakeLabel(this, 64), "Label2");
+  itemGauge_ = Named(MakeGauge(this, 80), "Gauge2");
 }
 
 void TInstallProgressWindow::Show() {
   Guard(ContextName("Show"), Mode::Propagate, [&] {
-    Gauge1->setValue(0);
-    Gauge2->setValue(0);
-    Label1->clear();
-    Label2->clear();
+    archiveGauge_->setValue(0);
+    itemGauge_->setValue(0);
+    archiveLabel_->clear();
+    itemLabel_->clear();
     move(CentredOn(ScreenRect(), frameGeometry().size()));
     show();
     // Repaints draw only on a window the display has exposed; extraction
@@ -62,16 +63,16 @@ void TInstallProgressWindow::Show() {
 
 void TInstallProgressWindow::UpdateGauge1(const QString& text, int value) {
   Guard(ContextName("UpdateGauge1"), Mode::Propagate, [&] {
-    Label1->setText(text);
-    Gauge1->setValue(value);
+    archiveLabel_->setText(text);
+    archiveGauge_->setValue(value);
     repaint();
   });
 }
 
 void TInstallProgressWindow::UpdateGauge2(const QString& text, int value) {
   Guard(ContextName("UpdateGauge2"), Mode::Propagate, [&] {
-    Label2->setText(text);
-    Gauge2->setValue(value);
+    itemLabel_->setText(text);
+    itemGauge_->setValue(value);
     repaint();
   });
 }

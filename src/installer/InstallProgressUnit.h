@@ -20,11 +20,6 @@ public:
   void UpdateGauge1(const QString& text, int value);
   void UpdateGauge2(const QString& text, int value);
 
-  QLabel* Label1;
-  QProgressBar* Gauge1;
-  QLabel* Label2;
-  QProgressBar* Gauge2;
-
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -32,4 +27,9 @@ protected:
 private:
   void FormShow();
   void FormClose();
+
+  QLabel* archiveLabel_;
+  QProgressBar* archiveGauge_;
+  QLabel* itemLabel_;
+  QProgressBar* itemGauge_;
 };

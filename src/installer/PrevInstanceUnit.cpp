@@ -2,6 +2,7 @@
 
 #include "ExceptionUnit.h"
 #include "InstallRecord.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 #include "SelectDrivesUnit.h"
 
@@ -13,28 +14,28 @@ TPrevInstanceDialog::TPrevInstanceDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Quillsweep Previously Installed "));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(403, 149);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(10, 8, 383, 100);
-  Memo1->setReadOnly(true);
-  Memo1->setFrameShape(QFrame::NoFrame);
-  Memo1->setFocusPolicy(Qt::NoFocus);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->viewport()->setAutoFillBackground(false);
-  Memo1->document()->setDocumentMargin(0);
-  Memo1->setPlainText(
+  memo1_ = Named(new QPlainTextEdit(this), "Memo1");
+  memo1_->setGeometry(10, 8, 383, 100);
+  memo1_->setReadOnly(true);
+  memo1_->setFrameShape(QFrame::NoFrame);
+  memo1_->setFocusPolicy(Qt::NoFocus);
+  memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo1_->viewport()->setAutoFillBackground(false);
+  memo1_->document()->setDocumentMargin(0);
+  memo1_->setPlainText(
       QStringLiteral("This installation program has determined that Quillsweep has previously "
                      "been installed on this computer; however, it is not located in the default location : \n") +
       DefaultInstallDir() +
       QStringLiteral(". \n\nIf you would like to install this new version of Quillsweep in the same "
                      "directory as the old one, click \"Find\"; otherwise click \"Don't bother\"."));
-  FindButton = new QPushButton(QStringLiteral("&Find previously installed version"), this);
-  FindButton->setGeometry(8, 116, 190, 25);
-  FindButton->setDefault(true);
-  DontCare = new QPushButton(QStringLiteral("&Don't bother, use default directory"), this);
-  DontCare->setGeometry(205, 116, 190, 25);
-  connect(FindButton, &QPushButton::clicked, this, &TPrevInstanceDialog::FindButtonClick);
-  connect(DontCare, &QPushButton::clicked, this, &QDialog::reject);
+  findButton_ = Named(new QPushButton(QStringLiteral("&Find previously installed version"), this), "FindButton");
+  findButton_->setGeometry(8, 116, 190, 25);
+  findButton_->setDefault(true);
+  dontCare_ = Named(new QPushButton(QStringLiteral("&Don't bother, use default directory"), this), "DontCare");
+  dontCare_->setGeometry(205, 116, 190, 25);
+  connect(findButton_, &QPushButton::clicked, this, &TPrevInstanceDialog::FindButtonClick);
+  connect(dontCare_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPrevInstanceDialog::showEvent(QShowEvent* event) {

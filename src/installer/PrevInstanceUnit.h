@@ -17,10 +17,6 @@ public:
   explicit TPrevInstanceDialog(QWidget* parent = nullptr);
   void SetSelectDrivesDialog(TSelectDrivesDialog* dialog) { selectDrives_ = dialog; }
 
-  QPlainTextEdit* Memo1;
-  QPushButton* FindButton;
-  QPushButton* DontCare;
-
   void FindButtonClick();
 
 protected:
@@ -28,4 +24,7 @@ protected:
 
 private:
   TSelectDrivesDialog* selectDrives_ = nullptr;
+  QPlainTextEdit* memo1_;
+  QPushButton* findButton_;
+  QPushButton* dontCare_;
 };

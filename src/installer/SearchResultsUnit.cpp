@@ -1,6 +1,7 @@
 #include "SearchResultsUnit.h"
 
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ProgramSearch.h"
 #include "ScreenRect.h"
 #include "SelectDrivesUnit.h"
@@ -34,23 +35,23 @@ TSearchResultsDialog::TSearchResultsDialog(TSelectDrivesDialog* selectDrives, QW
   setWindowTitle(QStringLiteral("Searching"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(520, 171);
-  Label1 = new QLabel(this);
-  Label1->setGeometry(8, 8, 504, 15);
-  Label1->setTextFormat(Qt::PlainText);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setGeometry(8, 26, 504, 113);
-  OkButton = new QPushButton(QStringLiteral("OK"), this);
-  OkButton->setGeometry(179, 143, 75, 25);
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(266, 143, 75, 25);
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(60);
-  Timer1->setSingleShot(true);
-  connect(Timer1, &QTimer::timeout, this, &TSearchResultsDialog::Timer1Timer);
-  connect(ListBox1, &QListWidget::itemClicked, this, &TSearchResultsDialog::ListBox1Click);
-  connect(OkButton, &QPushButton::clicked, this, &TSearchResultsDialog::OkButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  statusLabel_ = Named(new QLabel(this), "Label1");
+  statusLabel_->setGeometry(8, 8, 504, 15);
+  statusLabel_->setTextFormat(Qt::PlainText);
+  results_ = Named(new QListWidget(this), "ListBox1");
+  results_->setGeometry(8, 26, 504, 113);
+  okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+  okButton_->setGeometry(179, 143, 75, 25);
+  okButton_->setDefault(true);
+  cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+  cancelButton_->setGeometry(266, 143, 75, 25);
+  timer1_ = Named(new QTimer(this), "Timer1");
+  timer1_->setInterval(60);
+  timer1_->setSingleShot(true);
+  connect(timer1_, &QTimer::timeout, this, &TSearchResultsDialog::Timer1Timer);
+  connect(results_, &QListWidget::itemClicked, this, &TSearchResultsDialog::ListBox1Click);
+  connect(okButton_, &QPushButton::clicked, this, &TSearchResultsDialog::OkButtonClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSearchResultsDialog::showEvent(QShowEvent* event) {
@@ -58,13 +59,13 @@ void TSearchResultsDialog::showEvent(QShowEvent* event) {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
     if (!testAttribute(Qt::WA_Moved))
       move(CentredOn(ScreenRect(), frameGeometry().size()));
-    Timer1->start();
+    timer1_->start();
   });
 }
 
 QString TSearchResultsDialog::ResultLine(const QDateTime& date, const QString& path) const {
   return Guard(ContextName("ResultLine"), Mode::Propagate, [&] {
-    const QFontMetrics metrics(ListBox1->font());
+    const QFontMetrics metrics(results_->font());
     const int width = metrics.horizontalAdvance(QStringLiteral("9999-99-99  "));
     QString line = date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ");
     while (metrics.horizontalAdvance(line) < width)
@@ -76,39 +77,39 @@ QString TSearchResultsDialog::ResultLine(const QDateTime& date, const QString& p
 // The whole search runs in this one event; only the status line repaints.
 void TSearchResultsDialog::Timer1Timer() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
-    Timer1->stop();
-    ListBox1->clear();
+    timer1_->stop();
+    results_->clear();
     const TSearchEvents events{[this](const QString& dir) {
-                                 Label1->setText(dir);
-                                 Label1->repaint();
+                                 statusLabel_->setText(dir);
+                                 statusLabel_->repaint();
                                },
                                [this](const QString& path, const QDateTime& date) {
-                                 ListBox1->addItem(ResultLine(date, path));
+                                 results_->addItem(ResultLine(date, path));
                                }};
     for (const QString& drive : selectDrives_->CheckedDrives())
       Search(drive, events);
-    Label1->setText(StatusText(ListBox1->count()));
-    if (ListBox1->count() > 0)
-      ListBox1->setCurrentRow(0);
-    OkButton->setEnabled(ListBox1->count() > 0);
+    statusLabel_->setText(StatusText(results_->count()));
+    if (results_->count() > 0)
+      results_->setCurrentRow(0);
+    okButton_->setEnabled(results_->count() > 0);
   });
 }
 
 void TSearchResultsDialog::ListBox1Click() {
   Guard(ContextName("ListBox1Click"), Mode::Final, [&] {
-    if (QListWidgetItem* item = ListBox1->currentItem())
-      chosenPath = item->text().mid(DateColumn);
+    if (QListWidgetItem* item = results_->currentItem())
+      chosenPath_ = item->text().mid(DateColumn);
   });
 }
 
 void TSearchResultsDialog::OkButtonClick() {
   Guard(ContextName("OkButtonClick"), Mode::Final, [&] {
-    if (QListWidgetItem* item = ListBox1->currentItem()) {
+    if (QListWidgetItem* item = results_->currentItem()) {
       const QString rest = item->text().mid(DateColumn);
       qsizetype start = 0;
       while (start < rest.size() && rest[start] == u' ')
         ++start;
-      chosenPath = rest.mid(start);
+      chosenPath_ = rest.mid(start);
     }
     accept();
   });

@@ -21,13 +21,8 @@ public:
   // spaces to the width of "9999-99-99  " in the dialog's font, then the path.
   QString ResultLine(const QDateTime& date, const QString& path) const;
 
-  QString chosenPath;
-
-  QLabel* Label1;
-  QListWidget* ListBox1;
-  QPushButton* OkButton;
-  QPushButton* CancelButton;
-  QTimer* Timer1;
+  // The path the user chose; empty until OK.
+  const QString& ChosenPath() const { return chosenPath_; }
 
   void Timer1Timer();
   void ListBox1Click();
@@ -38,4 +33,10 @@ protected:
 
 private:
   TSelectDrivesDialog* selectDrives_;
+  QString chosenPath_;
+  QLabel* statusLabel_;
+  QListWidget* results_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
+  QTimer* timer1_;
 };

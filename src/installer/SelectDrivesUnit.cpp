@@ -1,6 +1,7 @@
 #include "SelectDrivesUnit.h"
 
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ProgramSearch.h"
 #include "ScreenRect.h"
 #include "SearchResultsUnit.h"
@@ -20,23 +21,23 @@ TSelectDrivesDialog::TSelectDrivesDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Select Drives"));
   resize(186, 175);
   setMinimumSize(170, 120);
-  Label1 = new QLabel(QStringLiteral("Select drives to search"), this);
-  Label1->setWordWrap(true);
-  ListBox = new QListWidget(this);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  connect(OKButton, &QPushButton::clicked, this, &TSelectDrivesDialog::OKButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  label1_ = Named(new QLabel(QStringLiteral("Select drives to search"), this), "Label1");
+  label1_->setWordWrap(true);
+  drives_ = Named(new QListWidget(this), "ListBox");
+  okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+  okButton_->setDefault(true);
+  cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+  connect(okButton_, &QPushButton::clicked, this, &TSelectDrivesDialog::OKButtonClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // The list takes what the label and the buttons leave.
 void TSelectDrivesDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  Label1->setGeometry(8, 8, width() - 16, 17);
-  ListBox->setGeometry(8, 28, width() - 16, height() - 28 - 41);
-  OKButton->setGeometry(width() / 2 - 80, height() - 33, 75, 25);
-  CancelButton->setGeometry(width() / 2 + 5, height() - 33, 75, 25);
+  label1_->setGeometry(8, 8, width() - 16, 17);
+  drives_->setGeometry(8, 28, width() - 16, height() - 28 - 41);
+  okButton_->setGeometry(width() / 2 - 80, height() - 33, 75, 25);
+  cancelButton_->setGeometry(width() / 2 + 5, height() - 33, 75, 25);
 }
 
 void TSelectDrivesDialog::showEvent(QShowEvent* event) {
@@ -48,11 +49,11 @@ void TSelectDrivesDialog::FormShow() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
     if (!testAttribute(Qt::WA_Moved))
       move(CentredOn(ScreenRect(), frameGeometry().size()));
-    ListBox->clear();
+    drives_->clear();
     for (const QString& root : SearchRoots()) {
-      auto* item = new QListWidgetItem(root, ListBox);
+      auto* item = new QListWidgetItem(root, drives_);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(ListBox->count() == 1 ? Qt::Checked : Qt::Unchecked);
+      item->setCheckState(drives_->count() == 1 ? Qt::Checked : Qt::Unchecked);
     }
   });
 }
@@ -60,9 +61,9 @@ void TSelectDrivesDialog::FormShow() {
 QStringList TSelectDrivesDialog::CheckedDrives() const {
   return Guard(ContextName("CheckedDrives"), Mode::Propagate, [&] {
     QStringList drives;
-    for (int i = 0; i < ListBox->count(); ++i)
-      if (ListBox->item(i)->checkState() == Qt::Checked)
-        drives.append(ListBox->item(i)->text());
+    for (int i = 0; i < drives_->count(); ++i)
+      if (drives_->item(i)->checkState() == Qt::Checked)
+        drives.append(drives_->item(i)->text());
     return drives;
   });
 }

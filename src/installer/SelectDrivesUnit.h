@@ -21,11 +21,6 @@ public:
   // The checked entries, in list order.
   QStringList CheckedDrives() const;
 
-  QLabel* Label1;
-  QListWidget* ListBox;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-
   void FormShow();
   void OKButtonClick();
 
@@ -35,4 +30,8 @@ protected:
 
 private:
   TSearchResultsDialog* searchResults_ = nullptr;
+  QLabel* label1_;
+  QListWidget* drives_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };

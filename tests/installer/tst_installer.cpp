@@ -144,7 +144,7 @@ private Q_SLOTS:
     DrivingModals(
         [&](QWidget* modal) {
           if (modal == &dialog)
-            (reports.isEmpty() ? dialog.OKButton : dialog.CancelButton)->click();
+            Control<QPushButton>(&dialog, reports.isEmpty() ? "OKButton" : "CancelButton")->click();
         },
         [&] { item->trigger(); });
     QVERIFY(QFile::rename(editorDir + "/stub", editorDir + "/Kettlewain.exe"));
@@ -158,10 +158,10 @@ private Q_SLOTS:
     DrivingModals(
         [&](QWidget* modal) {
           if (modal == &dialog) {
-            dialog.OKButton->click();
+            Control<QPushButton>(&dialog, "OKButton")->click();
           } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             message = box->text();
-            progressAtEnd = dialog.ProgressLabel->text();
+            progressAtEnd = Control<QLabel>(&dialog, "ProgressLabel")->text();
             box->accept();
           }
         },
@@ -208,7 +208,7 @@ private Q_SLOTS:
     DrivingModals(
         [&](QWidget* modal) {
           if (modal == &installer.shortcuts) {
-            installer.shortcuts.OKButton->click();
+            Control<QPushButton>(&installer.shortcuts, "OKButton")->click();
           } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             question = box->text();
             box->button(QMessageBox::No)->click();
@@ -219,9 +219,9 @@ private Q_SLOTS:
     QCOMPARE(question, QString("Installation complete. Do you want to start Quillsweep now?"));
     QVERIFY(!installer.form.isVisible());
     QVERIFY(!installer.progress.isVisible());
-    QCOMPARE(installer.progress.Gauge2->value(), 100);
-    QCOMPARE(installer.progress.Label2->text(), QString("./Quillsweep.exe"));
-    QCOMPARE(installer.progress.Label1->text(), installProgram);
+    QCOMPARE(Control<QProgressBar>(&installer.progress, "Gauge2")->value(), 100);
+    QCOMPARE(Control<QLabel>(&installer.progress, "Label2")->text(), QString("./Quillsweep.exe"));
+    QCOMPARE(Control<QLabel>(&installer.progress, "Label1")->text(), installProgram);
 
     const QString exe = InstallDir() + "/Quillsweep.exe";
     QCOMPARE(Contents(exe), Contents(editorBytesPath));
@@ -269,42 +269,44 @@ private Q_SLOTS:
       SetContents(copy, "program");
     }
     TInstaller installer(installProgram);
+    const auto drives = [&] { return Control<QListWidget>(&installer.selectDrives, "ListBox"); };
+    const auto results = [&] { return Control<QListWidget>(&installer.searchResults, "ListBox1"); };
+    const auto resultsOk = [&] { return Control<QPushButton>(&installer.searchResults, "OkButton"); };
+    const auto resultsStatus = [&] { return Control<QLabel>(&installer.searchResults, "Label1"); };
     QString status;
     bool replaced = false;
     DrivingModals(
         [&](QWidget* modal) {
           if (modal == &installer.prevInstance) {
-            installer.prevInstance.FindButton->click();
+            Control<QPushButton>(&installer.prevInstance, "FindButton")->click();
           } else if (modal == &installer.selectDrives) {
-            QCOMPARE(installer.selectDrives.ListBox->item(0)->text(), QString("/"));
-            QCOMPARE(installer.selectDrives.ListBox->item(0)->checkState(), Qt::Checked);
+            QCOMPARE(drives()->item(0)->text(), QString("/"));
+            QCOMPARE(drives()->item(0)->checkState(), Qt::Checked);
             if (!replaced) {  // search the planted tree, not the whole machine
               replaced = true;
-              installer.selectDrives.ListBox->clear();
-              auto* item = new QListWidgetItem(tree, installer.selectDrives.ListBox);
+              drives()->clear();
+              auto* item = new QListWidgetItem(tree, drives());
               item->setCheckState(Qt::Checked);
-              installer.selectDrives.OKButton->click();
+              Control<QPushButton>(&installer.selectDrives, "OKButton")->click();
             }
-          } else if (modal == &installer.searchResults && installer.searchResults.OkButton->isEnabled() &&
-                     installer.searchResults.ListBox1->count() > 0) {
-            status = installer.searchResults.Label1->text();
-            installer.searchResults.OkButton->click();
+          } else if (modal == &installer.searchResults && resultsOk()->isEnabled() && results()->count() > 0) {
+            status = resultsStatus()->text();
+            resultsOk()->click();
           }
         },
         [&] { QCOMPARE(installer.form.FindPrevInstance(), tree + "/x/Quillsweep.exe"); });
     QCOMPARE(status, QString("2 copies of Quillsweep.exe found"));
-    const QStringList lines{installer.searchResults.ListBox1->item(0)->text(),
-                            installer.searchResults.ListBox1->item(1)->text()};
+    const QStringList lines{results()->item(0)->text(), results()->item(1)->text()};
     const QString date = QFileInfo(tree + "/x/Quillsweep.exe").lastModified().toString("yyyy-MM-dd") + "  ";
     QVERIFY2(lines[0].startsWith(date) && lines[0].endsWith("  " + tree + "/x/Quillsweep.exe"), qPrintable(lines[0]));
     QVERIFY2(lines[1].endsWith("  " + tree + "/y/z/Quillsweep.exe"), qPrintable(lines[1]));
     QVERIFY(lines[0].indexOf(tree) >= 12);
 
     // No drive checked: nothing found, OK disabled.
-    installer.selectDrives.ListBox->item(0)->setCheckState(Qt::Unchecked);
+    drives()->item(0)->setCheckState(Qt::Unchecked);
     installer.searchResults.Timer1Timer();
-    QCOMPARE(installer.searchResults.Label1->text(), QString("Quillsweep.exe not found on the selected drive(s)"));
-    QVERIFY(!installer.searchResults.OkButton->isEnabled());
+    QCOMPARE(resultsStatus()->text(), QString("Quillsweep.exe not found on the selected drive(s)"));
+    QVERIFY(!resultsOk()->isEnabled());
   }
 
   void directoryChoice_data() {
@@ -478,7 +480,7 @@ private Q_SLOTS:
         [&](QWidget* modal) {
           if (modal == &installer.shortcuts) {
             asked.append("Create Shortcuts");
-            installer.shortcuts.CancelButton->click();
+            Control<QPushButton>(&installer.shortcuts, "CancelButton")->click();
           } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             asked.append(box->text());
             box->button(QMessageBox::No)->click();
@@ -540,16 +542,16 @@ private Q_SLOTS:
     window.Show();
     window.UpdateGauge1("archive", 70);
     window.UpdateGauge2("./Quillsweep.exe", 50);
-    QCOMPARE(window.Gauge1->value(), 70);
-    QCOMPARE(window.Label2->text(), QString("./Quillsweep.exe"));
+    QCOMPARE(Control<QProgressBar>(&window, "Gauge1")->value(), 70);
+    QCOMPARE(Control<QLabel>(&window, "Label2")->text(), QString("./Quillsweep.exe"));
     window.close();
     window.close();  // the flow's close after the user's: nothing more to pop
     QCOMPARE(FormCascade().Top(), nullptr);
     window.Show();
-    QCOMPARE(window.Gauge1->value(), 0);
-    QCOMPARE(window.Gauge2->value(), 0);
-    QCOMPARE(window.Label1->text(), QString());
-    QCOMPARE(window.Label2->text(), QString());
+    QCOMPARE(Control<QProgressBar>(&window, "Gauge1")->value(), 0);
+    QCOMPARE(Control<QProgressBar>(&window, "Gauge2")->value(), 0);
+    QCOMPARE(Control<QLabel>(&window, "Label1")->text(), QString());
+    QCOMPARE(Control<QLabel>(&window, "Label2")->text(), QString());
     QCOMPARE(window.size(), QSize(372, 113));
     window.close();
   }
