@@ -4,6 +4,7 @@
 #include "ErrorDisplay.h"
 #include "ExceptionUnit.h"
 #include "InstallProgram.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 
 #include <QLabel>
@@ -20,20 +21,22 @@ TMakeInstallProgramDialog::TMakeInstallProgramDialog(QWidget* parent) : QDialog(
   setWindowTitle(QStringLiteral("Make Install Program"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(330, 105);
-  Label1 = new QLabel(QStringLiteral("To create a self extracting Quillsweep installation program, click OK. "), this);
-  Label1->setGeometry(8, 8, 314, 30);
-  Label1->setWordWrap(true);
-  ProgressLabel = new QLabel(this);
-  ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
-  ProgressLabel->setGeometry(8, 44, 314, 17);
-  ProgressLabel->setTextFormat(Qt::PlainText);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(84, 72, 75, 25);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(171, 72, 75, 25);
-  connect(OKButton, &QPushButton::clicked, this, &TMakeInstallProgramDialog::OKButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  label1_ = Named(
+      new QLabel(QStringLiteral("To create a self extracting Quillsweep installation program, click OK. "), this),
+      "Label1");
+  label1_->setGeometry(8, 8, 314, 30);
+  label1_->setWordWrap(true);
+  progressLabel_ = new QLabel(this);
+  progressLabel_->setObjectName(QStringLiteral("ProgressLabel"));
+  progressLabel_->setGeometry(8, 44, 314, 17);
+  progressLabel_->setTextFormat(Qt::PlainText);
+  okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+  okButton_->setGeometry(84, 72, 75, 25);
+  okButton_->setDefault(true);
+  cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+  cancelButton_->setGeometry(171, 72, 75, 25);
+  connect(okButton_, &QPushButton::clicked, this, &TMakeInstallProgramDialog::OKButtonClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMakeInstallProgramDialog::showEvent(QShowEvent* event) {
@@ -51,7 +54,7 @@ void TMakeInstallProgramDialog::FormShow() {
     if (!testAttribute(Qt::WA_Moved))
       move(CentredOn(ScreenRect(), frameGeometry().size()));
     FormCascade().Push(this);
-    ProgressLabel->clear();
+    progressLabel_->clear();
   });
 }
 
@@ -77,7 +80,7 @@ void TMakeInstallProgramDialog::OKButtonClick() {
 // Packing runs on this thread, so only this repaint shows its progress.
 void TMakeInstallProgramDialog::ZipperArchiveItemProgress(const QString& item, int progress) {
   Guard(ContextName("ZipperArchiveItemProgress"), Mode::Propagate, [&] {
-    ProgressLabel->setText(item + QStringLiteral(" ") + QString::number(progress) + QStringLiteral("%"));
+    progressLabel_->setText(item + QStringLiteral(" ") + QString::number(progress) + QStringLiteral("%"));
     repaint();
   });
 }

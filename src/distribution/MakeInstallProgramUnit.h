@@ -14,11 +14,6 @@ class TMakeInstallProgramDialog : public QDialog {
 public:
   explicit TMakeInstallProgramDialog(QWidget* parent = nullptr);
 
-  QLabel* Label1;
-  QLabel* ProgressLabel;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-
   void OKButtonClick();
   void ZipperArchiveItemProgress(const QString& item, int progress);
 
@@ -29,4 +24,9 @@ protected:
 private:
   void FormShow();
   void FormClose();
+
+  QLabel* label1_;
+  QLabel* progressLabel_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };

@@ -2,6 +2,7 @@
 
 #include "ClickLabel.h"
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ProductAddresses.h"
 #include "ScreenRect.h"
 #include "Version.h"
@@ -34,38 +35,38 @@ TProgInfoWindow::TProgInfoWindow(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setFixedSize(313, 249);
 
-  Label1 = new QLabel(QStringLiteral("Quillsweep"), this);
-  QFont nameFont = Label1->font();
+  nameLabel_ = Named(new QLabel(QStringLiteral("Quillsweep"), this), "Label1");
+  QFont nameFont = nameLabel_->font();
   nameFont.setBold(true);
   nameFont.setPixelSize(16);
-  Label1->setFont(nameFont);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setGeometry(0, 16, 313, 24);
+  nameLabel_->setFont(nameFont);
+  nameLabel_->setAlignment(Qt::AlignCenter);
+  nameLabel_->setGeometry(0, 16, 313, 24);
 
-  VersionLabel = new QLabel(QStringLiteral("Version"), this);
-  VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-  VersionLabel->move(0, 52);
+  versionLabel_ = new QLabel(QStringLiteral("Version"), this);
+  versionLabel_->setObjectName(QStringLiteral("VersionLabel"));
+  versionLabel_->move(0, 52);
 
-  MakerLabel = LinkLabel(this);
-  MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
-  MakerLabel->setText(QStringLiteral("The Quillsweep Project"));
-  MakerLabel->adjustSize();
-  MakerLabel->move(width() / 2 - MakerLabel->width() / 2, 92);
+  makerLabel_ = LinkLabel(this);
+  makerLabel_->setObjectName(QStringLiteral("MakerLabel"));
+  makerLabel_->setText(QStringLiteral("The Quillsweep Project"));
+  makerLabel_->adjustSize();
+  makerLabel_->move(width() / 2 - makerLabel_->width() / 2, 92);
 
-  Label16 = new QLabel(QStringLiteral("Send questions/comments/bug reports to "), this);
-  Label16->adjustSize();
-  Label16->move(width() / 2 - Label16->width() / 2, 140);
+  label16_ = Named(new QLabel(QStringLiteral("Send questions/comments/bug reports to "), this), "Label16");
+  label16_->adjustSize();
+  label16_->move(width() / 2 - label16_->width() / 2, 140);
 
-  MailToLabel = LinkLabel(this);
-  MailToLabel->setObjectName(QStringLiteral("MailToLabel"));
-  MailToLabel->move(0, 158);
+  mailToLabel_ = LinkLabel(this);
+  mailToLabel_->setObjectName(QStringLiteral("MailToLabel"));
+  mailToLabel_->move(0, 158);
 
-  OkButton = new QPushButton(QStringLiteral("OK"), this);
-  OkButton->setGeometry(119, 208, 75, 25);
-  OkButton->setDefault(true);
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(MakerLabel, &TClickLabel::Clicked, this, &TProgInfoWindow::MakerLabelClick);
-  connect(MailToLabel, &TClickLabel::Clicked, this, [this] {
+  okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+  okButton_->setGeometry(119, 208, 75, 25);
+  okButton_->setDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(makerLabel_, &TClickLabel::Clicked, this, &TProgInfoWindow::MakerLabelClick);
+  connect(mailToLabel_, &TClickLabel::Clicked, this, [this] {
     Guard(ContextName("MailToLabelClick"), Mode::Boundary, [&] { MailToLabelClick(); });
   });
 }
@@ -89,11 +90,11 @@ void TProgInfoWindow::FormShow() {
   Guard(ContextName("FormShow"), Mode::Final, [&] {
     if (!testAttribute(Qt::WA_Moved))
       move(CentredOn(ScreenRect(), frameGeometry().size()));
-    MakerLabel->setToolTip(HomePageAddress());
-    VersionLabel->setText(QStringLiteral("Version ") + ProgramVersionText());
-    MailToLabel->setText(FeedbackAddress());
-    CenterLabel(VersionLabel);
-    CenterLabel(MailToLabel);
+    makerLabel_->setToolTip(HomePageAddress());
+    versionLabel_->setText(QStringLiteral("Version ") + ProgramVersionText());
+    mailToLabel_->setText(FeedbackAddress());
+    CenterLabel(versionLabel_);
+    CenterLabel(mailToLabel_);
   });
 }
 
@@ -112,5 +113,5 @@ void TProgInfoWindow::MakerLabelClick() {
 
 void TProgInfoWindow::MailToLabelClick() {
   Guard(ContextName("MailToLabelClick"), Mode::Propagate,
-        [&] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + MailToLabel->text())); });
+        [&] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + mailToLabel_->text())); });
 }

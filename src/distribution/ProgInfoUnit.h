@@ -14,13 +14,6 @@ class TProgInfoWindow : public QDialog {
 public:
   explicit TProgInfoWindow(QWidget* parent = nullptr);
 
-  QLabel* Label1;
-  QLabel* VersionLabel;
-  TClickLabel* MakerLabel;
-  QLabel* Label16;
-  TClickLabel* MailToLabel;
-  QPushButton* OkButton;
-
   void CenterLabel(QLabel* label);
   void MakerLabelClick();
   void MailToLabelClick();
@@ -31,4 +24,11 @@ protected:
 
 private:
   void FormShow();
+
+  QLabel* nameLabel_;
+  QLabel* versionLabel_;
+  TClickLabel* makerLabel_;
+  QLabel* label16_;
+  TClickLabel* mailToLabel_;
+  QPushButton* okButton_;
 };

@@ -1,6 +1,7 @@
 #include "PleaseWaitUnit.h"
 
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 
 #include <QCoreApplication>
@@ -22,22 +23,22 @@ TPleaseWaitDialog::TPleaseWaitDialog(QWidget* parent) : QDialog(parent) {
                  Qt::WindowStaysOnTopHint |
                  Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
-  Label1 = new QLabel(this);
-  QFont bold = Label1->font();
+  label1_ = Named(new QLabel(this), "Label1");
+  QFont bold = label1_->font();
   bold.setBold(true);
   bold.setPixelSize(13);
-  Label1->setFont(bold);
-  Label1->setTextFormat(Qt::PlainText);
-  Label1->move(Border, Border);
+  label1_->setFont(bold);
+  label1_->setTextFormat(Qt::PlainText);
+  label1_->move(Border, Border);
 }
 
 void TPleaseWaitDialog::ShowWaitMessage(const QString& text) {
   Guard(ContextName("ShowWaitMessage"), Mode::Propagate, [&] {
-    Label1->setText(text);
-    Label1->adjustSize();
-    const QSize size(qMax(MinWidth, Label1->width() + 2 * Border), Label1->height() + 2 * Border);
+    label1_->setText(text);
+    label1_->adjustSize();
+    const QSize size(qMax(MinWidth, label1_->width() + 2 * Border), label1_->height() + 2 * Border);
     setFixedSize(size);
-    Label1->move((size.width() - Label1->width()) / 2, Border);
+    label1_->move((size.width() - label1_->width()) / 2, Border);
     move(CentredOn(ScreenRect(), frameGeometry().size().expandedTo(size)));
     show();
     // Map and paint it now: the caller keeps the event loop busy.

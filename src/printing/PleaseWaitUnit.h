@@ -16,5 +16,6 @@ public:
   // Shows Text at once, painted before the caller goes on; not modal.
   void ShowWaitMessage(const QString& text);
 
-  QLabel* Label1;
+private:
+  QLabel* label1_;
 };

@@ -2,6 +2,7 @@
 
 #include "DesktopEntry.h"
 #include "ExceptionUnit.h"
+#include "NamedControl.h"
 #include "ScreenRect.h"
 
 #include <QCheckBox>
@@ -50,24 +51,26 @@ TCreateShortcutsDialog::TCreateShortcutsDialog(QWidget* parent) : QDialog(parent
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(std::max(DesignSize.width(), WidthForCaption(windowTitle())), DesignSize.height());
   const int left = (width() - DesignSize.width()) / 2;  // the designed controls, centred
-  CreateStartMenuShortcutCheckbox = new QCheckBox(QStringLiteral("Create Start Menu Shortcut"), this);
-  CreateStartMenuShortcutCheckbox->setGeometry(left + 8, 8, 160, 17);
-  CreateStartMenuShortcutCheckbox->setChecked(true);
-  CreateDesktopShortcutCheckBox = new QCheckBox(QStringLiteral("Create Desktop Shortcut"), this);
-  CreateDesktopShortcutCheckBox->setGeometry(left + 8, 32, 160, 17);
-  CreateDesktopShortcutCheckBox->setChecked(true);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(left + 8, 64, 75, 25);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(left + 93, 64, 75, 25);
+  startMenuCheckBox_ =
+      Named(new QCheckBox(QStringLiteral("Create Start Menu Shortcut"), this), "CreateStartMenuShortcutCheckbox");
+  startMenuCheckBox_->setGeometry(left + 8, 8, 160, 17);
+  startMenuCheckBox_->setChecked(true);
+  desktopCheckBox_ =
+      Named(new QCheckBox(QStringLiteral("Create Desktop Shortcut"), this), "CreateDesktopShortcutCheckBox");
+  desktopCheckBox_->setGeometry(left + 8, 32, 160, 17);
+  desktopCheckBox_->setChecked(true);
+  okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+  okButton_->setGeometry(left + 8, 64, 75, 25);
+  okButton_->setDefault(true);
+  cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+  cancelButton_->setGeometry(left + 93, 64, 75, 25);
   // The dialog takes its OK result first, so it closes even when making a
   // shortcut fails.
-  connect(OKButton, &QPushButton::clicked, this, [this] {
+  connect(okButton_, &QPushButton::clicked, this, [this] {
     accept();
     OKButtonClick();
   });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TCreateShortcutsDialog::showEvent(QShowEvent* event) {
@@ -94,9 +97,9 @@ void TCreateShortcutsDialog::OKButtonClick() {
         failures.append(ErrorMessage(error));
       }
     };
-    if (CreateDesktopShortcutCheckBox->isChecked())
+    if (desktopCheckBox_->isChecked())
       make(QStandardPaths::DesktopLocation);
-    if (CreateStartMenuShortcutCheckbox->isChecked())
+    if (startMenuCheckBox_->isChecked())
       make(QStandardPaths::ApplicationsLocation);
     if (!failures.isEmpty())
       RaiseMessage(failures.join(QStringLiteral("\r\n")));

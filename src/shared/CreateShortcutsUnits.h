@@ -20,11 +20,6 @@ public:
   // display once the dialog has taken its OK result.
   int ShowModal(const QString& target);
 
-  QCheckBox* CreateStartMenuShortcutCheckbox;
-  QCheckBox* CreateDesktopShortcutCheckBox;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-
   void OKButtonClick();
 
 protected:
@@ -32,4 +27,8 @@ protected:
 
 private:
   QString target_;
+  QCheckBox* startMenuCheckBox_;
+  QCheckBox* desktopCheckBox_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };

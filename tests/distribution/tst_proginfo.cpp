@@ -1,4 +1,5 @@
 #include "ClickLabel.h"
+#include "Controls.h"
 #include "ProgInfoUnit.h"
 #include "UrlRecorder.h"
 
@@ -21,19 +22,23 @@ private Q_SLOTS:
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(window.windowTitle(), QStringLiteral("Program Info"));
     for (int showing = 0; showing < 2; ++showing) {
-      QTimer::singleShot(0, &window, [&] { window.OkButton->click(); });
+      QTimer::singleShot(0, &window, [&] { Control<QPushButton>(&window, "OkButton")->click(); });
       QCOMPARE(window.exec(), int(QDialog::Accepted));
       QCOMPARE(window.size(), QSize(313, 249));
-      QCOMPARE(window.Label1->text(), QStringLiteral("Quillsweep"));
-      QVERIFY(window.Label1->font().bold());
-      QCOMPARE(window.Label1->font().pixelSize(), 16);
-      QCOMPARE(window.VersionLabel->text(), QStringLiteral("Version 2.06"));
-      QCOMPARE(window.Label16->text(), QStringLiteral("Send questions/comments/bug reports to "));
-      QCOMPARE(window.MailToLabel->text(), QStringLiteral("feedback@quillsweep.example.org"));
-      QCOMPARE(window.MakerLabel->toolTip(), QStringLiteral("https://quillsweep.example.org/"));
-      for (const QWidget* label : {static_cast<QWidget*>(window.VersionLabel), static_cast<QWidget*>(window.MailToLabel)})
+      const QLabel* name = Control<QLabel>(&window, "Label1");
+      const QLabel* version = Control<QLabel>(&window, "VersionLabel");
+      const TClickLabel* mailTo = Control<TClickLabel>(&window, "MailToLabel");
+      QCOMPARE(name->text(), QStringLiteral("Quillsweep"));
+      QVERIFY(name->font().bold());
+      QCOMPARE(name->font().pixelSize(), 16);
+      QCOMPARE(version->text(), QStringLiteral("Version 2.06"));
+      QCOMPARE(Control<QLabel>(&window, "Label16")->text(), QStringLiteral("Send questions/comments/bug reports to "));
+      QCOMPARE(mailTo->text(), QStringLiteral("feedback@quillsweep.example.org"));
+      QCOMPARE(Control<TClickLabel>(&window, "MakerLabel")->toolTip(),
+               QStringLiteral("https://quillsweep.example.org/"));
+      for (const QWidget* label : {static_cast<const QWidget*>(version), static_cast<const QWidget*>(mailTo)})
         QVERIFY2(qAbs(CentreOf(label) - 313 / 2) <= 1, qPrintable(label->objectName()));
-      QCOMPARE(window.VersionLabel->width(), window.VersionLabel->sizeHint().width());
+      QCOMPARE(version->width(), version->sizeHint().width());
     }
   }
 
@@ -63,8 +68,8 @@ private Q_SLOTS:
     TUrlRecorder recorder({QStringLiteral("https"), QStringLiteral("mailto")});
     TProgInfoWindow window;
     QTimer::singleShot(0, &window, [&] {
-      QTest::mouseClick(window.MailToLabel, Qt::LeftButton);
-      QTest::mouseClick(window.MakerLabel, Qt::LeftButton);
+      QTest::mouseClick(Control<TClickLabel>(&window, "MailToLabel"), Qt::LeftButton);
+      QTest::mouseClick(Control<TClickLabel>(&window, "MakerLabel"), Qt::LeftButton);
       window.accept();
     });
     window.exec();

@@ -87,7 +87,7 @@ private Q_SLOTS:
     dialog = std::make_unique<TPrintPreviewDialog>(
         mainWindow.get(), TPrintSource{[this] {
                                          if (wait && wait->isVisible())
-                                           waitSeen << wait->Label1->text();
+                                           waitSeen << Control<QLabel>(wait.get(), "Label1")->text();
                                          return lines;
                                        },
                                        [this] { return font; },

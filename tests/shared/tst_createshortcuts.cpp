@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Controls.h"
 #include "CreateShortcutsUnits.h"
 #include "DesktopEntry.h"
 #include "ModalDriver.h"
@@ -26,15 +27,15 @@ class TestCreateShortcuts : public QObject {
 
   // Shows the dialog for `target`, sets the boxes and presses `button`;
   // an error box that follows is read and closed.
-  int Run(const QString& target, bool desktop, bool menu, QPushButton* TCreateShortcutsDialog::*button) {
+  int Run(const QString& target, bool desktop, bool menu, const char* button) {
     errorShown.clear();
     int result = -1;
     DrivingModals(
         [&](QWidget* modal) {
           if (modal == dialog) {
-            dialog->CreateDesktopShortcutCheckBox->setChecked(desktop);
-            dialog->CreateStartMenuShortcutCheckbox->setChecked(menu);
-            (dialog->*button)->click();
+            Control<QCheckBox>(dialog, "CreateDesktopShortcutCheckBox")->setChecked(desktop);
+            Control<QCheckBox>(dialog, "CreateStartMenuShortcutCheckbox")->setChecked(menu);
+            Control<QPushButton>(dialog, button)->click();
           } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             errorShown = box->text();
             box->accept();
@@ -59,13 +60,15 @@ private Q_SLOTS:
   // icon and three title buttons (at 176 pixels it read "Crea…cuts"), with
   // the controls in the middle.
   void startsCheckedAndFitsItsCaption() {
-    QVERIFY(dialog->CreateDesktopShortcutCheckBox->isChecked());
-    QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
+    QVERIFY(Control<QCheckBox>(dialog, "CreateDesktopShortcutCheckBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(dialog, "CreateStartMenuShortcutCheckbox")->isChecked());
     QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     title.setBold(true);
     QVERIFY(dialog->width() >= QFontMetrics(title).horizontalAdvance(dialog->windowTitle()) + 90);
     QCOMPARE(dialog->height(), 97);
-    QVERIFY(qAbs(dialog->OKButton->x() - (dialog->width() - dialog->CancelButton->geometry().right() - 1)) <= 1);
+    const QPushButton* ok = Control<QPushButton>(dialog, "OKButton");
+    const QPushButton* cancel = Control<QPushButton>(dialog, "CancelButton");
+    QVERIFY(qAbs(ok->x() - (dialog->width() - cancel->geometry().right() - 1)) <= 1);
   }
 
   // Desktop first, then the menu folder, made with its parents.
@@ -81,7 +84,7 @@ private Q_SLOTS:
     QFETCH(bool, desktop);
     QFETCH(bool, menu);
     const QString target = "/opt/Quill sweep/Quillsweep.exe";
-    QCOMPARE(Run(target, desktop, menu, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QCOMPARE(Run(target, desktop, menu, "OKButton"), int(QDialog::Accepted));
     QCOMPARE(errorShown, QString());
     QCOMPARE(QFile::exists(Desktop()), desktop);
     QCOMPARE(QFile::exists(Menu()), menu);
@@ -92,18 +95,18 @@ private Q_SLOTS:
   }
 
   void cancelWritesNothingAndBoxesAreKept() {
-    QCOMPARE(Run("/q/Quillsweep.exe", false, true, &TCreateShortcutsDialog::CancelButton), int(QDialog::Rejected));
+    QCOMPARE(Run("/q/Quillsweep.exe", false, true, "CancelButton"), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(Desktop()));
     QVERIFY(!QFile::exists(Menu()));
-    QVERIFY(!dialog->CreateDesktopShortcutCheckBox->isChecked());
-    QVERIFY(dialog->CreateStartMenuShortcutCheckbox->isChecked());
+    QVERIFY(!Control<QCheckBox>(dialog, "CreateDesktopShortcutCheckBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(dialog, "CreateStartMenuShortcutCheckbox")->isChecked());
   }
 
   // A new user on a minimal system has no desktop folder yet: it is made,
   // as xdg-user-dirs would, with its parents.
   void missingDesktopIsMade() {
     QVERIFY(QDir(home->filePath("Desktop")).removeRecursively());
-    QCOMPARE(Run("/q/Quillsweep.exe", true, true, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QCOMPARE(Run("/q/Quillsweep.exe", true, true, "OKButton"), int(QDialog::Accepted));
     QCOMPARE(errorShown, QString());
     QCOMPARE(Contents(Desktop()), DesktopEntryText("/q/Quillsweep.exe").toUtf8());
     QCOMPARE(Contents(Menu()), DesktopEntryText("/q/Quillsweep.exe").toUtf8());
@@ -122,7 +125,7 @@ private Q_SLOTS:
     QVERIFY(QDir(home->filePath("Desktop")).removeRecursively());
     QVERIFY(QDir().mkpath(QFileInfo(home->filePath(blocked)).path()));
     SetContents(home->filePath(blocked), "a file in the way");
-    QCOMPARE(Run("/q/Quillsweep.exe", true, true, &TCreateShortcutsDialog::OKButton), int(QDialog::Accepted));
+    QCOMPARE(Run("/q/Quillsweep.exe", true, true, "OKButton"), int(QDialog::Accepted));
     QVERIFY2(errorShown.startsWith("CreateShortcutsDialog.OKButtonClick"), qPrintable(errorShown));
     QVERIFY2(errorShown.contains("Unable to create directory " + home->filePath(blocked)), qPrintable(errorShown));
     QCOMPARE(QFile::exists(Desktop()), blocked != "Desktop");
