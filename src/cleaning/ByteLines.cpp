@@ -97,13 +97,6 @@ bool IsAscii(QByteArrayView bytes) {
   return true;
 }
 
-bool IsBlankBytes(QByteArrayView line) {
-  for (char c : line)
-    if (c != ' ')
-      return false;
-  return true;
-}
-
 QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter) {
   const qsizetype size = line.size();
   const char* const data = line.data();

@@ -9,17 +9,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include "LineSink.h"
+
 #include <cstring>
 
-// The receiver of a stage's lines, without their line breaks. A view passed
-// to Line is valid only during the call.
-class TLineSink {
-public:
-  virtual ~TLineSink() = default;
-  virtual void Line(QByteArrayView line) = 0;
-  // No more lines: hand on whatever is held back, then finish the next stage.
-  virtual void Finish() = 0;
-};
+using TLineSink = TSink<QByteArrayView>;
 
 // Whether the bytes are UTF-8 (else Latin-1, one character per byte).
 enum class TByteEncoding : bool { Latin1 = false, Utf8 = true };
@@ -39,9 +33,6 @@ bool IsAscii(QByteArrayView bytes);
 inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
   return a.size() == b.size() && (a.isEmpty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0));
 }
-
-// Empty or spaces only.
-bool IsBlankBytes(QByteArrayView line);
 
 // The token kinds the byte stages need (the codes of TTokenKind).
 enum TByteTokenKind : quint8 { btWord = 0, btLetter = 1, btNumber = 2, btOther = 3 };

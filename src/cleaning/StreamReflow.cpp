@@ -3,6 +3,7 @@
 #include "ExceptionUnit.h"
 #include "ListWrapUnit.h"
 #include "ReflowUnit.h"
+#include "StripRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,7 +79,7 @@ bool LineBullet(QByteArrayView line, const TByteListPattern& pattern, qsizetype&
 
 void TBulletWidth::Line(QByteArrayView line) {
   qsizetype pos = 0;
-  if (!IsBlankBytes(line) && LineBullet(line, pattern_, pos, bullet_))
+  if (!StripRules::IsBlank(StripRules::Units(line)) && LineBullet(line, pattern_, pos, bullet_))
     widest_ = std::max(widest_, Utf16Width(bullet_, encoding_));
 }
 
@@ -101,7 +102,7 @@ TStreamReflow::TStreamReflow(const TStreamReflowSettings& settings, const TByteL
 
 void TStreamReflow::Line(QByteArrayView line) {
   Guard(ContextName("Line"), Mode::Propagate, [&] {
-    if (IsBlankBytes(line)) {
+    if (StripRules::IsBlank(StripRules::Units(line))) {
       Take(QByteArrayView(), 0, kBlankLine, false);
       return;
     }

@@ -7,7 +7,7 @@
 #include "OutputText.h"
 #include "QuoteReflowUnit.h"
 #include "StreamReflow.h"
-#include "StreamStripping.h"
+#include "StripChain.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "ReflowUnit.h"
 #include "SortedTokensUnit.h"
 #include "StreamReflow.h"
-#include "StreamStripping.h"
+#include "StripChain.h"
 #include "Stripping.h"
 
 #include <optional>
