@@ -33,15 +33,3 @@ bool IsAscii(QByteArrayView bytes);
 inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
   return a.size() == b.size() && (a.isEmpty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0));
 }
-
-// The token kinds the byte stages need (the codes of TTokenKind).
-enum TByteTokenKind : quint8 { btWord = 0, btLetter = 1, btNumber = 2, btOther = 3 };
-
-// As ScanToken of the token stream: cuts the next token off line starting at
-// pos (leading spaces skipped) and advances pos past it.
-QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter);
-
-// A run of ASCII digits whose value fits a signed 32-bit integer.
-bool IsInt32Bytes(QByteArrayView text);
-// Exactly one ASCII letter.
-bool IsLetterBytes(QByteArrayView text);

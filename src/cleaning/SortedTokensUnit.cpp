@@ -1,8 +1,7 @@
 #include "SortedTokensUnit.h"
 
-#include "Ascii.h"
-
 #include "ExceptionUnit.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,46 +16,22 @@ constexpr int MinimumCount = 3;
 // The bullets that need the later-position share even at position 1.
 const QString CommonWords = QStringLiteral(".AND.THE.");
 
-char16_t FoldCase(QChar c) { return AsciiUpper(c.unicode()); }
-
-bool IsLetterText(QStringView text) {
-  if (text.size() != 1)
-    return false;
-  return IsAsciiLetter(text[0]);
-}
+bool IsLetterText(QStringView text) { return TextUnits::IsLetter(TextUnits::Units(text)); }
 
 QString AsciiUpper(QStringView text) {
   QString upper(text.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < text.size(); ++i)
-    upper[i] = QChar(FoldCase(text[i]));
+    upper[i] = QChar(TextUnits::FoldCase(text[i].unicode()));
   return upper;
 }
 
 }  // namespace
 
 int CompareIgnoringCase(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
-    if (x != y)
-      return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return TextUnits::CompareIgnoringCase(TextUnits::Units(a), TextUnits::Units(b));
 }
 
-bool IsInt32Text(QStringView text) {
-  if (text.isEmpty())
-    return false;
-  qint64 value = 0;
-  for (QChar c : text) {
-    if (!IsAsciiDigit(c))
-      return false;
-    value = value * 10 + (c.unicode() - u'0');
-    if (value > std::numeric_limits<qint32>::max())
-      return false;
-  }
-  return true;
-}
+bool IsInt32Text(QStringView text) { return TextUnits::IsInt32(TextUnits::Units(text)); }
 
 void TSortedTokens::Clear() {
   Guard(ContextName("Clear"), Mode::Propagate, [&] {

@@ -1,8 +1,8 @@
 #include "StreamListDetect.h"
 
-#include "Ascii.h"
 #include "ExceptionUnit.h"
 #include "SortedTokensUnit.h"
+#include "TextUnits.h"
 
 #include <QString>
 
@@ -18,12 +18,10 @@ TContextName ContextName(const char* name) { return TContextName("TStreamListDet
 constexpr size_t Slots = 9;
 constexpr qint64 MinimumCount = 3;
 
-char Folded(char c) { return char(AsciiUpper(char16_t(uchar(c)))); }
-
 void FoldInto(QByteArrayView text, QByteArray& folded) {
   folded.resize(text.size());
   for (qsizetype i = 0; i < text.size(); ++i)
-    folded[i] = Folded(text[i]);
+    folded[i] = TextUnits::FoldCase(text[i]);
 }
 
 bool Matches(const TByteListElement& element, QByteArrayView token) {
@@ -31,9 +29,9 @@ bool Matches(const TByteListElement& element, QByteArrayView token) {
     case ltBulleted:
       return SameBytes(token, element.Text);
     case ltNumbered:
-      return IsInt32Bytes(token);
+      return TextUnits::IsInt32(TextUnits::Units(token));
     case ltLettered:
-      return IsLetterBytes(token);
+      return TextUnits::IsLetter(TextUnits::Units(token));
     case ltNone:
       break;
   }
@@ -47,10 +45,10 @@ TStreamListDetector::TStreamListDetector(qsizetype maxGroups) : maxGroups_(std::
 }
 
 bool TStreamListDetector::InPattern(QByteArrayView line, qsizetype& pos) const {
-  TByteTokenKind kind;
+  TTokenKind kind;
   bool spaceAfter;
   for (int p = 0; p < position_; ++p)
-    if (!Matches(pattern_[size_t(p)], ScanByteToken(line, pos, kind, spaceAfter)))
+    if (!Matches(pattern_[size_t(p)], ScanToken(line, pos, kind, spaceAfter)))
       return false;
   return true;
 }
@@ -59,9 +57,9 @@ void TStreamListDetector::Line(QByteArrayView line) {
   qsizetype pos = 0;
   if (position_ >= 5 || !InPattern(line, pos))
     return;
-  TByteTokenKind kind;
+  TTokenKind kind;
   bool spaceAfter;
-  const QByteArrayView token = ScanByteToken(line, pos, kind, spaceAfter);
+  const QByteArrayView token = ScanToken(line, pos, kind, spaceAfter);
   switch (phase_) {
     case TPhase::All:
       counts_.Tally(token);
@@ -81,7 +79,7 @@ void TStreamListDetector::Line(QByteArrayView line) {
     if (!Matches(outcome.element, token))
       continue;
     if (!scanned) {
-      next = ScanByteToken(line, pos, kind, spaceAfter);
+      next = ScanToken(line, pos, kind, spaceAfter);
       scanned = true;
     }
     outcome.next.Count(next);
@@ -90,8 +88,8 @@ void TStreamListDetector::Line(QByteArrayView line) {
 
 void TStreamListDetector::TCounts::Tally(QByteArrayView token) {
   ++lines;
-  numbers += IsInt32Bytes(token);
-  letters += IsLetterBytes(token);
+  numbers += TextUnits::IsInt32(TextUnits::Units(token));
+  letters += TextUnits::IsLetter(TextUnits::Units(token));
 }
 
 void TStreamListDetector::TCounts::Count(QByteArrayView token) {
@@ -147,7 +145,7 @@ void TStreamListDetector::FollowAll(QByteArrayView token) {
   folded_.resize(token.size());
   quint64 hash = 14695981039346656037ULL;
   for (qsizetype i = 0; i < token.size(); ++i) {
-    const char f = Folded(token[i]);
+    const char f = TextUnits::FoldCase(token[i]);
     folded_[i] = f;
     hash = (hash ^ uchar(f)) * 1099511628211ULL;
   }

@@ -14,14 +14,14 @@ namespace {
 TContextName ContextName(const char* name) { return TContextName("TStreamReflow.", name); }
 
 // As the token stream matches a bullet: numbers and letters by their kind.
-bool Matches(const TByteListElement& element, QByteArrayView token, TByteTokenKind kind) {
+bool Matches(const TByteListElement& element, QByteArrayView token, TTokenKind kind) {
   switch (element.ListType) {
     case ltBulleted:
       return SameBytes(token, element.Text);
     case ltNumbered:
-      return kind == btNumber;
+      return kind == tkNumber;
     case ltLettered:
-      return kind == btLetter;
+      return kind == tkLetter;
     case ltNone:
       break;
   }
@@ -62,9 +62,9 @@ bool LineBullet(QByteArrayView line, const TByteListPattern& pattern, qsizetype&
   for (const TByteListElement& element : pattern) {
     if (element.ListType == ltNone)
       break;
-    TByteTokenKind kind;
+    TTokenKind kind;
     bool spaceAfter;
-    const QByteArrayView token = ScanByteToken(line, at, kind, spaceAfter);
+    const QByteArrayView token = ScanToken(line, at, kind, spaceAfter);
     if (token.isEmpty() || !Matches(element, token, kind))
       return false;
     bullet += token;

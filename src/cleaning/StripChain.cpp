@@ -9,13 +9,8 @@ TContextName ContextName(const char* name) { return TContextName("TStripChain.",
 
 using namespace StripRules;
 
-// The units a view holds, and a view of units.
 template <class View>
-using TUnit = typename decltype(Units(View()))::value_type;
-inline QStringView ViewOf(std::u16string_view units) { return QStringView(units.data(), qsizetype(units.size())); }
-inline QByteArrayView ViewOf(std::string_view units) { return QByteArrayView(units.data(), qsizetype(units.size())); }
-template <class Unit>
-using TText = typename TBreakStripper<Unit>::TText;
+using TUnit = TUnitOf<View>;
 
 // Operations on one line at a time; the cuts only narrow the view.
 template <class View>

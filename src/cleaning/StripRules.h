@@ -1,27 +1,16 @@
 #pragma once
-// The stripping operations on the units of a text, written once for the
-// editor's UTF-16 lines (char16_t) and the filter's bytes of UTF-8 or
-// Latin-1 (char). Both keep ASCII as it is and put every other character in
-// units of 0x80 and above, and the operations look at ASCII only, so they
-// read the same on either. StripChain.cpp applies them to lines as they
-// come by, from the editor's list or the filter's input.
+// The stripping operations on the units of a text (TextUnits.h), written
+// once for the editor and the filter. StripChain.cpp applies them to lines
+// as they come by, from the editor's list or the filter's input.
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
-#include <QStringView>
+#include "TextUnits.h"
 
 #include <bit>
 #include <cstring>
-#include <string_view>
 
 namespace StripRules {
 
-template <class Unit>
-using TView = std::basic_string_view<Unit>;
-
-inline std::u16string_view Units(QStringView text) { return {text.utf16(), size_t(text.size())}; }
-inline std::string_view Units(QByteArrayView text) { return {text.data(), size_t(text.size())}; }
+using namespace TextUnits;
 
 // Empty or spaces only.
 template <class Unit>
@@ -147,8 +136,6 @@ size_t StripBreaksPass(Unit* text, size_t& out, size_t size, bool final) {
 template <class Unit>
 class TBreakStripper {
 public:
-  using TText = std::conditional_t<sizeof(Unit) == 1, QByteArray, QString>;
-
   void Put(TView<Unit> piece) {
     if (piece.empty())
       return;
@@ -158,7 +145,7 @@ public:
     Pass(false);
   }
   // The output of everything put; the stripper is empty after.
-  TText Finish() {
+  TText<Unit> Finish() {
     Pass(true);
     return std::move(text_);
   }
@@ -175,7 +162,7 @@ private:
     text_.resize(qsizetype(out_ + size - next));
   }
 
-  TText text_;
+  TText<Unit> text_;
   size_t out_ = 0;
 };
 
