@@ -83,49 +83,54 @@ void TBulletWidth::Line(QByteArrayView line) {
     widest_ = std::max(widest_, Utf16Width(bullet_, encoding_));
 }
 
+namespace {
+
+TWrapSettings<char> WrapSettings(const TStreamReflowSettings& settings, const TStreamListAnswer& answer) {
+  TWrapSettings<char> wrap;
+  wrap.WrapWidth = settings.WrapWidth;
+  wrap.PreserveBlankLines = settings.PreserveBlankLines;
+  wrap.IndentParagraphs = settings.IndentParagraphs;
+  wrap.IndentPrefix = settings.IndentPrefix;
+  wrap.PrefixWidth = Utf16Width(settings.IndentPrefix, settings.Encoding);
+  wrap.FirstLineIndent = FirstLineIndent(true);
+  wrap.LeadingBlankLine = settings.LeadingBlankLine;
+  wrap.ListAccepted = answer.Accepted;
+  wrap.BlankLineBetweenItems = answer.Accepted && answer.BlankLineBetweenItems;
+  wrap.HangingIndent = answer.HangingIndent;
+  return wrap;
+}
+
+}  // namespace
+
 TStreamReflow::TStreamReflow(const TStreamReflowSettings& settings, const TByteListPattern& pattern,
                              const TStreamListAnswer& answer, TLineSink& next)
-    : settings_(settings),
-      pattern_(pattern),
-      answer_(answer),
-      next_(next),
-      prefixWidth_(Utf16Width(settings.IndentPrefix, settings.Encoding)),
-      bareprefix_(WithoutTrailingSpaces(settings.IndentPrefix).toByteArray()),
-      firstLineIndent_(FirstLineIndent(true), ' '),
-      hangingIndent_(std::clamp(answer.HangingIndent, 0, MaxListItemIndent), ' ') {
-  separator_ = settings_.IndentPrefix;
-  if (settings_.IndentParagraphs)
-    separator_ += firstLineIndent_;
-  if (settings_.LeadingBlankLine)
-    Emit(QByteArrayView());
-}
+    : settings_(settings), pattern_(pattern), answer_(answer), loop_(WrapSettings(settings, answer), next) {}
 
 void TStreamReflow::Line(QByteArrayView line) {
   Guard(ContextName("Line"), Mode::Propagate, [&] {
     if (StripRules::IsBlank(StripRules::Units(line))) {
-      Take(QByteArrayView(), 0, kBlankLine, false);
+      Take(QByteArrayView(), TWrapKind::BlankLine, false);
       return;
     }
     qsizetype pos = 0;
     if (pattern_[0].ListType != ltNone && LineBullet(line, pattern_, pos, bullet_)) {
       if (answer_.Accepted) {
         // Padded in one step: the spaces go after the bullet's last space.
-        const qsizetype width = Utf16Width(bullet_, settings_.Encoding);
+        const qsizetype width = Width(bullet_);
         if (width < answer_.PadWidth) {
           const qsizetype lastSpace = bullet_.lastIndexOf(' ');
           bullet_.insert(lastSpace < 0 ? bullet_.size() : lastSpace + 1, answer_.PadWidth - width, ' ');
         }
-        Take(bullet_, Utf16Width(bullet_, settings_.Encoding), kBullet, false);
+        Take(bullet_, TWrapKind::Bullet, false);
       } else if (bullet_.endsWith(' ')) {
-        const QByteArrayView word = WithoutTrailingSpaces(bullet_);
-        Take(word, Utf16Width(word, settings_.Encoding), kWord, true);
+        Take(WithoutTrailingSpaces(bullet_), TWrapKind::Word, true);
       } else {
         // No space followed the bullet: it was the start of a word, and a
         // line break must not fall inside that word.
         const char* const wordEnd = FindSpace(line.data() + pos, line.data() + line.size());
         bullet_.append(line.data() + pos, wordEnd - (line.data() + pos));
         pos = wordEnd - line.data();
-        Take(bullet_, Utf16Width(bullet_, settings_.Encoding), kWord, true);
+        Take(bullet_, TWrapKind::Word, true);
       }
     }
     // Concatenate joins every piece not followed by a space to the next, so
@@ -139,94 +144,15 @@ void TStreamReflow::Line(QByteArrayView line) {
       while (p < end && *p == ' ')
         ++p;
       const char* const q = FindSpace(p, end);
-      const QByteArrayView word(p, q - p);
-      const qsizetype width = counted ? Utf16Width(word, TByteEncoding::Utf8) : word.size();
-      // The wrap loop's commonest turn: the word fits on the line begun.
-      if (!line_.empty() && lineWidth_ + width + 1 <= settings_.WrapWidth) {
-        line_.appendWord(p, size_t(q - p), end);
-        lineWidth_ += width + 1;
-      } else {
-        Take(word, width, kWord, true);
-      }
+      const std::string_view word(p, size_t(q - p));
+      const qsizetype width = counted ? Width(TextUnits::ViewOf(word)) : qsizetype(word.size());
+      if (!loop_.Fits(word, width, end))
+        loop_.Take(word, width, TWrapKind::Word, true);
       p = q;
     }
   });
 }
 
 void TStreamReflow::Finish() {
-  Guard(ContextName("Finish"), Mode::Propagate, [&] {
-    if (!line_.empty())
-      Emit(Built());
-    line_.clear();
-    next_.Finish();
-  });
-}
-
-void TStreamReflow::Append(QByteArrayView text, qsizetype textWidth, bool spaceAfter) {
-  line_.append(text);
-  lineWidth_ += textWidth;
-  if (spaceAfter) {
-    line_.push(' ');
-    ++lineWidth_;
-  }
-}
-
-void TStreamReflow::StartLine() {
-  line_.clear();
-  line_.append(settings_.IndentPrefix);
-  lineWidth_ = prefixWidth_;
-}
-
-bool TStreamReflow::IsBarePrefix(QByteArrayView line) const { return SameBytes(WithoutTrailingSpaces(line), bareprefix_); }
-
-void TStreamReflow::Emit(QByteArrayView line) {
-  next_.Line(line);
-  lastIsBlank_ = IsBarePrefix(line);
-}
-
-// No blank line at the very start or right after a blank line.
-void TStreamReflow::FinishLine() {
-  if (!lastIsBlank_ || !IsBarePrefix(Built()))
-    Emit(Built());
-}
-
-// The wrap loop of ReflowUnit.cpp, one token at a time.
-void TStreamReflow::Take(QByteArrayView text, qsizetype textWidth, TKind kind, bool spaceAfter) {
-  const bool breakDue = lineWidth_ + textWidth + (spaceAfter ? 1 : 0) > settings_.WrapWidth ||
-                        (settings_.PreserveBlankLines && kind == kBlankLine) ||
-                        (answer_.Accepted && kind == kBullet);
-  if (breakDue) {
-    FinishLine();
-    if (kind == kBlankLine) {
-      line_.clear();
-      lineWidth_ = 0;
-      inList_ = false;
-      if (settings_.PreserveBlankLines)
-        Emit(separator_);
-      return;
-    }
-    StartLine();
-    if (kind == kBullet) {
-      Append(text, textWidth, spaceAfter);
-      inList_ = true;
-      if (answer_.Accepted && answer_.BlankLineBetweenItems && !lastIsBlank_)
-        Emit(settings_.IndentPrefix);
-      return;
-    }
-    if (inList_) {
-      line_.append(hangingIndent_);
-      lineWidth_ += hangingIndent_.size();
-    }
-    Append(text, textWidth, spaceAfter);
-    return;
-  }
-  if (line_.empty()) {
-    StartLine();
-    if (inList_ || settings_.IndentParagraphs) {
-      const QByteArray& indent = inList_ ? hangingIndent_ : firstLineIndent_;
-      line_.append(indent);
-      lineWidth_ += indent.size();
-    }
-  }
-  Append(text, textWidth, spaceAfter);
+  Guard(ContextName("Finish"), Mode::Propagate, [&] { loop_.Finish(); });
 }
