@@ -1,3 +1,4 @@
+#include "NaiveStripping.h"
 #include "SampleMessage.h"
 #include "StrFcns.h"
 #include "Stripping.h"
@@ -7,41 +8,6 @@
 #include <QTest>
 
 namespace {
-
-// The operations as first described: one character or line at a time, the
-// whole text searched again after every change. Slow, but plainly right;
-// the linear versions must agree with them everywhere.
-QString NaiveLeadingGTs(QString line) {
-  for (;;) {
-    const QString bare = StripChars(line, {u' '});
-    if (bare.isEmpty() || bare[0] != u'>')
-      return line;
-    line.remove(0, 1);
-  }
-}
-
-QStringList NaiveDoubleBlankLines(QStringList lines) {
-  for (qsizetype i = lines.size() - 2; i >= 0; --i)
-    if (BlankLine(lines[i]) && BlankLine(lines[i + 1]))
-      lines.removeAt(i);
-  return lines;
-}
-
-QString NaiveDoubleSpaces(QString text) {
-  for (qsizetype at; (at = text.indexOf(QLatin1String("  "))) >= 0;)
-    text.remove(at, 1);
-  return text;
-}
-
-QString NaiveCRLFs(QString text) {
-  for (qsizetype at; (at = text.indexOf(QLatin1String("\r\n"))) >= 0;) {
-    text.remove(at, 2);
-    const qsizetype p = at + 1;  // 1-based
-    if (p > 1 && p < text.size() && text[p - 2] != u' ' && text[p - 1] != u' ')
-      text.insert(at, u' ');
-  }
-  return text;
-}
 
 QString RandomText(QRandomGenerator& random, int maxLength) {
   static const QString alphabet = QStringLiteral(" >a\t\r\n");
