@@ -7,7 +7,7 @@
 // TBulletWidth).
 
 #include "ByteLines.h"
-#include "StreamListDetect.h"
+#include "ListDetect.h"
 
 #include "WrapLoop.h"
 
