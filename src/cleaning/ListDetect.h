@@ -2,15 +2,15 @@
 // List detection over lines that come by in passes, in memory that does not
 // grow with the text, on the editor's UTF-16 lines (DetectList runs it over
 // a list of lines) or the filter's bytes. Where the sorted statistics of
-// every line's first five tokens decide a position, here each line
-// position is decided from passes over the same lines. A pass counts the lines with their numbers and letters
-// and follows the runs of every text in the sorted order, while the texts
-// are few (a table of fixed size). When they are more, a pass keeps only
-// the texts that could be frequent (Misra-Gries: any text on more than a
-// tenth of the lines survives) and the next follows their runs only; a
-// bullet takes more than a tenth of the lines at any position, so the
-// answer is still the sorted statistics'. That next pass also counts the following
-// position for each way this one may turn out.
+// every line's first five tokens decide a position, here each position is
+// decided from passes over the same lines. A pass counts the lines with
+// their numbers and letters and follows the runs of every text in the
+// sorted order, while the texts are few (a table of fixed size). When they
+// are more, a pass keeps only the texts that could be frequent (Misra-Gries:
+// any text on more than a tenth of the lines survives) and the next follows
+// their runs only; a bullet takes more than a tenth of the lines at any
+// position, so the answer is still the sorted statistics'. That next pass
+// also counts the following position for each way this one may turn out.
 
 #include "ByteLines.h"
 #include "SortedTokensUnit.h"
