@@ -2,6 +2,7 @@
 
 #include "ExceptionUnit.h"
 #include "FlowedText.h"
+#include "IndentUnit.h"
 #include "InputText.h"
 #include "ListWrapUnit.h"
 #include "OutputText.h"
@@ -134,15 +135,6 @@ void RunQuotes(TInputText& input, const TFilterOptions& options, const QList<TSt
 
 }  // namespace
 
-QString FilterIndentPrefix(const QString& character, int depth, bool pad) {
-  return Guard(ContextName("FilterIndentPrefix"), Mode::Propagate, [&] {
-    QString prefix = character.repeated(std::max(depth, 0));
-    if (pad && !prefix.isEmpty())
-      prefix += u' ';
-    return prefix;
-  });
-}
-
 void RunFilter(TInputText& input, const TFilterOptions& options) {
   Guard(ContextName("RunFilter"), Mode::Propagate, [&] {
     const QList<TStripOp> ops = StripOps(options);
@@ -164,7 +156,7 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
     settings.IndentParagraphs = options.indentParagraphs;
     QString prefix;
     if (options.indentChar) {
-      prefix = FilterIndentPrefix(*options.indentChar, options.depth, options.pad);
+      prefix = IndentPrefix(options.depth, *options.indentChar, options.pad);
       // A Latin-1 text that gains characters Latin-1 cannot hold goes out as
       // UTF-8, as the editor saves it.
       if (std::any_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
