@@ -56,8 +56,21 @@ auto Copy(View text) {
 }  // namespace
 
 template <class View>
-TListDetectorOf<View>::TListDetectorOf(qsizetype maxGroups) : maxGroups_(std::max<qsizetype>(maxGroups, 0)) {
-  slots_.assign(size_t(std::bit_ceil(quint64(2 * maxGroups_ + 2))), -1);
+TListDetectorOf<View>::TListDetectorOf(qsizetype maxGroups)
+    : maxGroups_(std::max<qsizetype>(maxGroups, 0)), maxSlots_(size_t(std::bit_ceil(quint64(2 * maxGroups_ + 2)))) {}
+
+// The table grows with the texts it holds, so that a short text (a run of
+// quoted prose) costs no table of the largest size; at most half full.
+template <class View>
+void TListDetectorOf<View>::Grow() {
+  slots_.assign(std::min(slots_.empty() ? size_t(16) : 2 * slots_.size(), maxSlots_), -1);
+  const size_t mask = slots_.size() - 1;
+  for (size_t group = 0; group < hashes_.size(); ++group) {
+    size_t slot = size_t(hashes_[group]) & mask;
+    while (slots_[slot] >= 0)
+      slot = (slot + 1) & mask;
+    slots_[slot] = qint32(group);
+  }
 }
 
 template <class View>
@@ -173,6 +186,8 @@ void TListDetectorOf<View>::FollowAll(View token) {
     folded_[qsizetype(i)] = f;
     hash = (hash ^ TextUnits::Code(f)) * 1099511628211ULL;
   }
+  if (slots_.size() < std::min(2 * groups_.size() + 2, maxSlots_))
+    Grow();
   const size_t mask = slots_.size() - 1;
   for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
     const qint32 index = slots_[slot];
@@ -286,7 +301,7 @@ void TListDetectorOf<View>::Decide() {
   }
   pattern_[size_t(position_)] = TElement{type, bullet};
   groups_.clear();
-  std::fill(slots_.begin(), slots_.end(), -1);
+  slots_.clear();
   hashes_.clear();
   tooMany_ = false;
   phase_ = TPhase::All;

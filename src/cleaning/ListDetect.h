@@ -106,7 +106,9 @@ private:
   TPattern pattern_;
   TText folded_;
   // Phase All: groups_ indexed by open addressing on the folded text's hash.
+  void Grow();
   const qsizetype maxGroups_;
+  const size_t maxSlots_;
   std::vector<qint32> slots_;
   std::vector<quint64> hashes_;
   bool tooMany_ = false;

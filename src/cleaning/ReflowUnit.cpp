@@ -2,6 +2,7 @@
 
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
+#include "LineReflow.h"
 #include "WrapLoop.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@ namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TMainWindow.", name); }
 
-// Without a question to ask, the stream is built and consumed in parts of
-// this many lines, so that it never holds the whole text.
+// The stream for the question is built in parts of this many lines.
 constexpr qsizetype LinesPerPart = 4096;
 
 // The lines the wrap loop passes on.
@@ -83,35 +83,38 @@ QStringList Reflow(QStringList lines, const TReflowSettings& settings, const TTe
     if (!settings.FixedPitch && !width)
       RaiseMessage(QStringLiteral("No text width measure was given for a variable-pitch font"));
     const TListDetection detection = DetectList(lines);
-    // The stream is built a part of the lines at a time: parsing, marking
-    // bullets and joining word pieces never reach across a line end. Lines
-    // the caller gave up are freed once parsed.
-    TTokens part;
-    const auto forEachPart = [&](const auto& use) {
-      for (qsizetype first = 0; first < lines.size(); first += LinesPerPart) {
-        const qsizetype count = std::min(LinesPerPart, lines.size() - first);
-        part.Parse(lines, first, count);
-        if (lines.isDetached())
-          for (qsizetype i = first; i < first + count; ++i)
-            lines[i] = QString();
-        if (detection.Detected)
-          part.MarkListBullets(detection.Pattern);
-        part.Concatenate();
-        use();
-      }
+    // Lines the caller gave up are freed once taken.
+    const auto release = [&](qsizetype first, qsizetype count) {
+      if (lines.isDetached())
+        for (qsizetype i = first; i < first + count; ++i)
+          lines[i] = QString();
     };
     if (!detection.Detected || !confirm) {
-      // Nothing to ask: each part is wrapped as soon as it is ready.
-      TTokenWrap loop(settings, width, TListAnswer());
-      forEachPart([&] {
-        part.RemoveListBullets();
-        loop.Consume(part);
-      });
-      return loop.Finish();
+      // Nothing to ask: the lines are wrapped one at a time, as the filter
+      // wraps them.
+      TCollectLines out;
+      TReflowLinesOf<QStringView> reflow(WrapSettings(settings, width, TListAnswer()),
+                                         detection.Detected ? detection.Pattern : TListPattern(), 0,
+                                         TByteEncoding::Utf8, out);
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        reflow.Line(lines.at(i));
+        release(i, 1);
+      }
+      reflow.Finish();
+      return std::move(out.lines);
     }
     // The question is about the whole stream: the widest bullet, padding.
-    TTokens stream;
-    forEachPart([&] { stream.Append(part); });
+    // The stream is built a part of the lines at a time: parsing, marking
+    // bullets and joining word pieces never reach across a line end.
+    TTokens stream, part;
+    for (qsizetype first = 0; first < lines.size(); first += LinesPerPart) {
+      const qsizetype count = std::min(LinesPerPart, lines.size() - first);
+      part.Parse(lines, first, count);
+      release(first, count);
+      part.MarkListBullets(detection.Pattern);
+      part.Concatenate();
+      stream.Append(part);
+    }
     const TListAnswer answer = confirm(stream, detection);
     if (!answer.Accepted)
       stream.RemoveListBullets();

@@ -7,7 +7,7 @@
 #include "ListWrapUnit.h"
 #include "OutputText.h"
 #include "QuoteReflowUnit.h"
-#include "StreamReflow.h"
+#include "LineReflow.h"
 #include "StripChain.h"
 
 #include <algorithm>
