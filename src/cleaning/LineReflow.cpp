@@ -51,13 +51,6 @@ const Unit* FindSpace(const Unit* p, const Unit* const end) {
   return p;
 }
 
-template <class Unit>
-TView<Unit> WithoutTrailingSpaces(TView<Unit> s) {
-  while (!s.empty() && s.back() == Unit(' '))
-    s.remove_suffix(1);
-  return s;
-}
-
 // The bullet a line starts with under the pattern, its components joined
 // with single spaces where the source had spaces (MarkListBullets); false
 // when the line starts with none. pos is left after the bullet.
@@ -139,7 +132,7 @@ void TReflowLinesOf<View>::Line(View line) {
         }
         Take(TextUnits::Units(View(bullet_)), TWrapKind::Bullet, false);
       } else if (bullet.back() == Unit(' ')) {
-        Take(WithoutTrailingSpaces(bullet), TWrapKind::Word, true);
+        Take(TextUnits::WithoutTrailingSpaces(bullet), TWrapKind::Word, true);
       } else {
         // No space followed the bullet: it was the start of a word, and a
         // line break must not fall inside that word.

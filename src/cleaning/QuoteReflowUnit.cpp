@@ -16,10 +16,7 @@ const QString Signature = QStringLiteral("-- ");
 bool IsBlank(QStringView s) { return StripRules::IsBlank(StripRules::Units(s)); }
 
 QStringView WithoutTrailingSpaces(QStringView s) {
-  qsizetype end = s.size();
-  while (end > 0 && s[end - 1] == u' ')
-    --end;
-  return s.left(end);
+  return TextUnits::ViewOf(TextUnits::WithoutTrailingSpaces(TextUnits::Units(s)));
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ inline QByteArrayView ViewOf(std::string_view units) { return QByteArrayView(uni
 template <class QtView>
 using TUnitOf = typename decltype(Units(QtView()))::value_type;
 
+// Without the spaces at its end.
+template <class Unit>
+TView<Unit> WithoutTrailingSpaces(TView<Unit> text) {
+  while (!text.empty() && text.back() == Unit(' '))
+    text.remove_suffix(1);
+  return text;
+}
+
 template <class Unit>
 unsigned Code(Unit c) {
   return std::make_unsigned_t<Unit>(c);

@@ -45,7 +45,7 @@ public:
   TWrapLoop(const TWrapSettings<Unit>& settings, TSink<View>& next)
       : settings_(settings),
         next_(next),
-        bareprefix_(WithoutTrailingSpaces(TextUnits::Units(View(settings_.IndentPrefix)))),
+        bareprefix_(TextUnits::WithoutTrailingSpaces(TextUnits::Units(View(settings_.IndentPrefix)))),
         firstLineIndent_(settings.FirstLineIndent, Unit(' ')),
         hangingIndent_(std::clamp(settings.HangingIndent, 0, MaxListItemIndent), Unit(' ')),
         separator_(settings.IndentPrefix) {
@@ -115,12 +115,6 @@ public:
 
 private:
   static TUnitView Units(const TextUnits::TText<Unit>& text) { return TextUnits::Units(View(text)); }
-
-  static TUnitView WithoutTrailingSpaces(TUnitView s) {
-    while (!s.empty() && s.back() == Unit(' '))
-      s.remove_suffix(1);
-    return s;
-  }
 
   // Whether the line being built, with the token and its space, is too long.
   bool LineTooLong(TUnitView text, qsizetype textWidth, bool spaceAfter) {
@@ -198,7 +192,7 @@ private:
 
   TUnitView Built() const { return TUnitView(line_.data(), line_.size()); }
 
-  bool IsBarePrefix(TUnitView line) const { return WithoutTrailingSpaces(line) == bareprefix_; }
+  bool IsBarePrefix(TUnitView line) const { return TextUnits::WithoutTrailingSpaces(line) == bareprefix_; }
 
   void Emit(TUnitView line) {
     next_.Line(TextUnits::ViewOf(line));
