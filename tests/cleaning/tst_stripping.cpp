@@ -1,6 +1,7 @@
 #include "NaiveStripping.h"
 #include "SampleMessage.h"
 #include "StrFcns.h"
+#include "StripRules.h"
 #include "Stripping.h"
 #include "TextModel.h"
 
@@ -99,6 +100,23 @@ private Q_SLOTS:
       QCOMPARE(ApplyStripOp(TStripOp::DoubleBlankLines, lines), NaiveDoubleBlankLines(lines));
       for (const QString& line : SplitLines(text))
         QCOMPARE(ApplyStripOp(TStripOp::LeadingGTs, {line}), QStringList{NaiveLeadingGTs(line)});
+    }
+  }
+
+  // The pass that deletes line breaks takes a text in pieces, as the line
+  // stages hand it on, however the pieces cut it: a CR LF split between
+  // two, or a piece too short to tell whether a space goes in.
+  void breaksStrippedInPieces() {
+    QRandomGenerator random(20250101);
+    for (int round = 0; round < 20000; ++round) {
+      const QString text = RandomText(random, 14);
+      StripRules::TBreakStripper<char16_t> stripper;
+      for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = random.bounded(int(text.size() - at) + 1);
+        stripper.Put(StripRules::Units(QStringView(text).mid(at, length)));
+        at += length;
+      }
+      QCOMPARE(stripper.Finish(), NaiveCRLFs(text));
     }
   }
 
