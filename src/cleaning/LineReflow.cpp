@@ -11,7 +11,7 @@
 
 namespace {
 
-TContextName ContextName(const char* name) { return TContextName("TStreamReflow.", name); }
+TContextName ContextName(const char* name) { return TContextName("TReflowLines.", name); }
 
 using TextUnits::TView;
 

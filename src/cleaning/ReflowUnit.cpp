@@ -1,8 +1,8 @@
 #include "ReflowUnit.h"
 
 #include "ExceptionUnit.h"
-#include "StrFcns.h"
 #include "LineReflow.h"
+#include "StrFcns.h"
 #include "WrapLoop.h"
 
 #include <algorithm>
