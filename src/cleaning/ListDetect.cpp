@@ -154,10 +154,8 @@ void TListDetectorOf<View>::Extend(TGroup& group, View token) {
   }
   if (group.run >= group.longest) {
     group.longest = group.run;
-    if (!Same<View>(group.longestText, group.current)) {
-      group.longestText.resize(0);
-      group.longestText.append(group.current);
-    }
+    if (!Same<View>(group.longestText, group.current))
+      group.longestText = group.current;  // shared, not copied
   }
 }
 

@@ -29,7 +29,7 @@ public:
   TReflow(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm, TEmit emit)
       : settings_(settings), width_(width), confirm_(confirm), emit_(std::move(emit)) {}
 
-  void Line(QStringView line) {
+  void Line(const QString& line) {
     if (inSignature_ || line == Signature) {
       // The signature, from the first line that is exactly "-- " on.
       if (!inSignature_)
@@ -42,7 +42,7 @@ public:
         EndBlock();
         BeginBlock(quote.Depth);
       }
-      BlockLine(line.mid(quote.ContentStart));
+      BlockLine(QStringView(line).mid(quote.ContentStart));
     }
     Release();
   }
@@ -98,9 +98,9 @@ private:
     lastBlank_ = false;
   }
 
-  // Appends a line of the signature as it is.
-  void KeepAsIs(QStringView line) {
-    out_.Lines << line.toString();
+  // Appends a line of the signature as it is, shared rather than copied.
+  void KeepAsIs(const QString& line) {
+    out_.Lines << line;
     out_.Soft << false;
     out_.Prefixes << ParseQuotePrefix(line);
   }
@@ -285,7 +285,7 @@ TQuoteReflowLines::TQuoteReflowLines(const TReflowSettings& settings, const TTex
 
 TQuoteReflowLines::~TQuoteReflowLines() = default;
 
-void TQuoteReflowLines::Line(QStringView line) {
+void TQuoteReflowLines::Line(const QString& line) {
   Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] { reflow_->Line(line); });
 }
 

@@ -84,7 +84,7 @@ public:
   TQuoteReflowLines(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm,
                     TEmit emit);
   ~TQuoteReflowLines();
-  void Line(QStringView line);
+  void Line(const QString& line);
   void Finish();
 
 private:
