@@ -23,7 +23,9 @@ QChar IndentChar(int indentWith, const QString& otherText) {
   });
 }
 
-QString IndentPrefix(int depth, QChar indentChar, bool pad) { return IndentPrefix(depth, QStringView(&indentChar, 1), pad); }
+QString IndentPrefix(int depth, QChar indentChar, bool pad) {
+  return IndentPrefix(depth, QStringView(&indentChar, 1), pad);
+}
 
 QString IndentPrefix(int depth, QStringView indentChar, bool pad) {
   return Guard(ContextName("ApplyWordWrapButtonClick"), Mode::Propagate, [&] {

@@ -114,7 +114,6 @@ private:
     out_.Prefixes.clear();
   }
 
-private:
   bool IsProse(QStringView content) const {
     if (content.startsWith(u"    ") || content.startsWith(u'\t'))
       return false;
@@ -297,11 +296,12 @@ TReflowedText QuoteReflow(const QStringList& lines, const TReflowSettings& setti
                           const TListConfirm& confirm) {
   return Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] {
     TReflowedText text;
-    TQuoteReflowLines reflow(settings, width, confirm, [&](const QString& line, bool soft, const TQuotePrefix& prefix) {
+    const auto collect = [&](const QString& line, bool soft, const TQuotePrefix& prefix) {
       text.Lines << line;
       text.Soft << soft;
       text.Prefixes << prefix;
-    });
+    };
+    TQuoteReflowLines reflow(settings, width, confirm, collect);
     for (const QString& line : lines)
       reflow.Line(line);
     reflow.Finish();
