@@ -6,10 +6,10 @@
 // classes (letters, digits, the space; all else "other") read the same on
 // either. Widths count what the editor's text counts: UTF-16 units.
 
+#include "LineSink.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-
-#include "LineSink.h"
 
 #include <cstring>
 
