@@ -1,30 +1,5 @@
 #include "ByteLines.h"
 
-#include "Ascii.h"
-
-#include <limits>
-
-namespace {
-
-enum TClass : quint8 { cSpace, cLetter, cDigit, cOther };
-
-// The classes of Ascii.h, looked up by byte.
-struct TClassTable {
-  TClass of[256];
-  TClassTable() : of() {
-    for (int c = 0; c < 256; ++c)
-      of[c] = c == ' '                   ? cSpace
-              : IsAsciiLetter(QChar(c)) ? cLetter
-              : IsAsciiDigit(QChar(c))  ? cDigit
-                                        : cOther;
-  }
-};
-const TClassTable Classes;
-
-inline TClass ClassOf(char c) { return Classes.of[uchar(c)]; }
-
-}  // namespace
-
 qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding) {
   if (encoding == TByteEncoding::Latin1)
     return bytes.size();
@@ -95,50 +70,4 @@ bool IsAscii(QByteArrayView bytes) {
     if (uchar(*p) >= 0x80)
       return false;
   return true;
-}
-
-bool IsBlankBytes(QByteArrayView line) {
-  for (char c : line)
-    if (c != ' ')
-      return false;
-  return true;
-}
-
-QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter) {
-  const qsizetype size = line.size();
-  const char* const data = line.data();
-  while (pos < size && data[pos] == ' ')
-    ++pos;
-  const qsizetype start = pos;
-  kind = btOther;
-  if (pos < size) {
-    const TClass cls = ClassOf(data[pos]);
-    ++pos;
-    while (pos < size && ClassOf(data[pos]) == cls)
-      ++pos;
-    if (cls == cLetter)
-      kind = pos - start == 1 ? btLetter : btWord;
-    else if (cls == cDigit)
-      kind = btNumber;
-  }
-  spaceAfter = pos == size || data[pos] == ' ';
-  return line.sliced(start, pos - start);
-}
-
-bool IsInt32Bytes(QByteArrayView text) {
-  if (text.isEmpty())
-    return false;
-  qint64 value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      return false;
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<qint32>::max())
-      return false;
-  }
-  return true;
-}
-
-bool IsLetterBytes(QByteArrayView text) {
-  return text.size() == 1 && ClassOf(text[0]) == cLetter;
 }

@@ -6,20 +6,14 @@
 // classes (letters, digits, the space; all else "other") read the same on
 // either. Widths count what the editor's text counts: UTF-16 units.
 
+#include "LineSink.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstring>
 
-// The receiver of a stage's lines, without their line breaks. A view passed
-// to Line is valid only during the call.
-class TLineSink {
-public:
-  virtual ~TLineSink() = default;
-  virtual void Line(QByteArrayView line) = 0;
-  // No more lines: hand on whatever is held back, then finish the next stage.
-  virtual void Finish() = 0;
-};
+using TLineSink = TSink<QByteArrayView>;
 
 // Whether the bytes are UTF-8 (else Latin-1, one character per byte).
 enum class TByteEncoding : bool { Latin1 = false, Utf8 = true };
@@ -39,18 +33,3 @@ bool IsAscii(QByteArrayView bytes);
 inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
   return a.size() == b.size() && (a.isEmpty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0));
 }
-
-// Empty or spaces only.
-bool IsBlankBytes(QByteArrayView line);
-
-// The token kinds the byte stages need (the codes of TTokenKind).
-enum TByteTokenKind : quint8 { btWord = 0, btLetter = 1, btNumber = 2, btOther = 3 };
-
-// As ScanToken of the token stream: cuts the next token off line starting at
-// pos (leading spaces skipped) and advances pos past it.
-QByteArrayView ScanByteToken(QByteArrayView line, qsizetype& pos, TByteTokenKind& kind, bool& spaceAfter);
-
-// A run of ASCII digits whose value fits a signed 32-bit integer.
-bool IsInt32Bytes(QByteArrayView text);
-// Exactly one ASCII letter.
-bool IsLetterBytes(QByteArrayView text);

@@ -1,6 +1,7 @@
 #include "FlowedText.h"
 
 #include "ExceptionUnit.h"
+#include "TextUnits.h"
 
 namespace {
 
@@ -9,10 +10,7 @@ TContextName ContextName(const char* name) { return TContextName("FlowedText.", 
 constexpr QByteArrayView SignatureSeparator("-- ");
 
 QByteArrayView WithoutTrailingSpaces(QByteArrayView s) {
-  qsizetype end = s.size();
-  while (end > 0 && s[end - 1] == ' ')
-    --end;
-  return s.first(end);
+  return TextUnits::ViewOf(TextUnits::WithoutTrailingSpaces(TextUnits::Units(s)));
 }
 
 // depth ">"s, then the content after one space unless it is empty.

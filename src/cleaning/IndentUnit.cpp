@@ -1,7 +1,6 @@
 #include "IndentUnit.h"
 
 #include "ExceptionUnit.h"
-#include "StrFcns.h"
 #include "TextModel.h"
 
 #include <algorithm>
@@ -25,8 +24,12 @@ QChar IndentChar(int indentWith, const QString& otherText) {
 }
 
 QString IndentPrefix(int depth, QChar indentChar, bool pad) {
+  return IndentPrefix(depth, QStringView(&indentChar, 1), pad);
+}
+
+QString IndentPrefix(int depth, QStringView indentChar, bool pad) {
   return Guard(ContextName("ApplyWordWrapButtonClick"), Mode::Propagate, [&] {
-    QString prefix = FillString(depth, indentChar);
+    QString prefix = indentChar.toString().repeated(std::max(depth, 0));
     if (pad && !prefix.isEmpty())
       prefix += Space;
     return prefix;

@@ -4,6 +4,7 @@
 // paragraph at the caret.
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -17,6 +18,9 @@ QChar IndentChar(int indentWith, const QString& otherText);
 // The indent character depth times, then one space when pad is set and the
 // repeated part is not empty. Depth 0 (or less) gives the empty prefix.
 QString IndentPrefix(int depth, QChar indentChar, bool pad);
+// The same with a character that may take two UTF-16 units (the filter's
+// --indent=C takes any printable character).
+QString IndentPrefix(int depth, QStringView indentChar, bool pad);
 
 // The deepest quote level of a text: over its lines, with every space
 // removed, the most ">" characters at a line's start; 0 when none.

@@ -2,6 +2,7 @@
 
 #include "ExceptionUnit.h"
 #include "StrFcns.h"
+#include "StripRules.h"
 
 #include <algorithm>
 
@@ -12,25 +13,48 @@ TContextName ContextName(const char* name) { return TContextName("QuoteReflowUni
 constexpr int NarrowestContent = 10;
 const QString Signature = QStringLiteral("-- ");
 
-bool IsBlank(QStringView s) {
-  return std::all_of(s.begin(), s.end(), [](QChar c) { return c == u' '; });
-}
+bool IsBlank(QStringView s) { return StripRules::IsBlank(StripRules::Units(s)); }
 
 QStringView WithoutTrailingSpaces(QStringView s) {
-  qsizetype end = s.size();
-  while (end > 0 && s[end - 1] == u' ')
-    --end;
-  return s.left(end);
+  return TextUnits::ViewOf(TextUnits::WithoutTrailingSpaces(TextUnits::Units(s)));
 }
 
-// One pass over the scope: blocks of equal depth go in one after another and
-// their lines come out in TReflowedText.
-class TQuoteReflow {
-public:
-  TQuoteReflow(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm)
-      : settings_(settings), width_(width), confirm_(confirm) {}
+}  // namespace
 
-  void Block(const QStringList& lines, qsizetype first, qsizetype end, int depth) {
+// One pass over the lines: blocks of equal depth go in one after another,
+// and each line goes out as soon as it is done (a run of prose when it
+// ends), with its soft flag and its prefix.
+class TQuoteReflowLines::TReflow {
+public:
+  TReflow(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm, TEmit emit)
+      : settings_(settings), width_(width), confirm_(confirm), emit_(std::move(emit)) {}
+
+  void Line(const QString& line) {
+    if (inSignature_ || line == Signature) {
+      // The signature, from the first line that is exactly "-- " on.
+      if (!inSignature_)
+        EndBlock();
+      inSignature_ = true;
+      KeepAsIs(line);
+    } else {
+      const TQuotePrefix quote = ParseQuotePrefix(line);
+      if (!inBlock_ || quote.Depth != depth_) {
+        EndBlock();
+        BeginBlock(quote.Depth);
+      }
+      BlockLine(QStringView(line).mid(quote.ContentStart));
+    }
+    Release();
+  }
+
+  void Finish() {
+    EndBlock();
+    Release();
+  }
+
+private:
+  void BeginBlock(int depth) {
+    inBlock_ = true;
     depth_ = depth;
     prefix_ = QuotePrefix(depth);
     barePrefix_ = QString(u'>').repeated(depth);
@@ -39,20 +63,25 @@ public:
       contentXWidth_ = width_(FillString(contentWidth_, u'x'));
     lastBlank_ = false;
     pendingBlank_ = false;
-    bool signature = false;
-    for (qsizetype i = first; i < end; ++i) {
-      const QString& line = lines[i];
-      const QStringView content = QStringView(line).mid(ParseQuotePrefix(line).ContentStart);
-      signature = signature || (depth > 0 && content == Signature);
-      if (signature)
-        Keep(content.isEmpty() ? barePrefix_ : prefix_ + content.toString());
-      else if (IsBlank(content))
-        BlankLine();
-      else if (!IsProse(content))
-        Keep(prefix_ + content.toString());
-      else
-        ProseLine(content);
-    }
+    quotedSignature_ = false;
+  }
+
+  void BlockLine(QStringView content) {
+    quotedSignature_ = quotedSignature_ || (depth_ > 0 && content == Signature);
+    if (quotedSignature_)
+      Keep(content.isEmpty() ? barePrefix_ : prefix_ + content.toString());
+    else if (IsBlank(content))
+      BlankLine();
+    else if (!IsProse(content))
+      Keep(prefix_ + content.toString());
+    else
+      ProseLine(content);
+  }
+
+  void EndBlock() {
+    if (!inBlock_)
+      return;
+    inBlock_ = false;
     FlushProse();
     if (pendingBlank_)
       EmitBlank();
@@ -69,16 +98,22 @@ public:
     lastBlank_ = false;
   }
 
-  // Appends a line of the signature as it is.
+  // Appends a line of the signature as it is, shared rather than copied.
   void KeepAsIs(const QString& line) {
     out_.Lines << line;
     out_.Soft << false;
     out_.Prefixes << ParseQuotePrefix(line);
   }
 
-  TReflowedText Finish() { return std::move(out_); }
+  // Hands on the lines done: every soft flag is final once a line is over.
+  void Release() {
+    for (qsizetype i = 0; i < out_.Lines.size(); ++i)
+      emit_(out_.Lines[i], out_.Soft[i], out_.Prefixes[i]);
+    out_.Lines.clear();
+    out_.Soft.clear();
+    out_.Prefixes.clear();
+  }
 
-private:
   bool IsProse(QStringView content) const {
     if (content.startsWith(u"    ") || content.startsWith(u'\t'))
       return false;
@@ -184,10 +219,14 @@ private:
     out_.Prefixes << TQuotePrefix{depth_, std::min(prefix_.size(), line.size())};
   }
 
-  const TReflowSettings& settings_;
-  const TTextWidth& width_;
-  const TListConfirm& confirm_;
+  const TReflowSettings settings_;
+  const TTextWidth width_;
+  const TListConfirm confirm_;
+  const TEmit emit_;
 
+  bool inBlock_ = false;
+  bool inSignature_ = false;
+  bool quotedSignature_ = false;
   int depth_ = 0;
   QString prefix_;
   QString barePrefix_;
@@ -197,8 +236,10 @@ private:
   qsizetype trailingBlanks_ = 0;
   bool pendingBlank_ = false;
   bool lastBlank_ = false;
-  TReflowedText out_;
+  TReflowedText out_;  // the lines not handed on yet
 };
+
+namespace {
 
 // The same on characters and on bytes: the quote run is ASCII, which UTF-8
 // and Latin-1 keep as it is.
@@ -232,28 +273,38 @@ QString QuotePrefix(int depth) {
   });
 }
 
+TQuoteReflowLines::TQuoteReflowLines(const TReflowSettings& settings, const TTextWidth& width,
+                                     const TListConfirm& confirm, TEmit emit) {
+  Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] {
+    if (!settings.FixedPitch && !width)
+      RaiseMessage(QStringLiteral("No text width measure was given for a variable-pitch font"));
+    reflow_ = std::make_unique<TReflow>(settings, width, confirm, std::move(emit));
+  });
+}
+
+TQuoteReflowLines::~TQuoteReflowLines() = default;
+
+void TQuoteReflowLines::Line(const QString& line) {
+  Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] { reflow_->Line(line); });
+}
+
+void TQuoteReflowLines::Finish() {
+  Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] { reflow_->Finish(); });
+}
+
 TReflowedText QuoteReflow(const QStringList& lines, const TReflowSettings& settings, const TTextWidth& width,
                           const TListConfirm& confirm) {
   return Guard(ContextName("QuoteReflow"), Mode::Propagate, [&] {
-    if (!settings.FixedPitch && !width)
-      RaiseMessage(QStringLiteral("No text width measure was given for a variable-pitch font"));
-    const qsizetype signature = lines.indexOf(Signature);
-    const qsizetype end = signature < 0 ? lines.size() : signature;
-    TQuoteReflow reflow(settings, width, confirm);
-    qsizetype first = 0;
-    int depth = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-      const int lineDepth = ParseQuotePrefix(lines[i]).Depth;
-      if (i > first && lineDepth != depth) {
-        reflow.Block(lines, first, i, depth);
-        first = i;
-      }
-      depth = lineDepth;
-    }
-    if (end > first)
-      reflow.Block(lines, first, end, depth);
-    for (qsizetype i = end; i < lines.size(); ++i)
-      reflow.KeepAsIs(lines[i]);
-    return reflow.Finish();
+    TReflowedText text;
+    const auto collect = [&](const QString& line, bool soft, const TQuotePrefix& prefix) {
+      text.Lines << line;
+      text.Soft << soft;
+      text.Prefixes << prefix;
+    };
+    TQuoteReflowLines reflow(settings, width, confirm, collect);
+    for (const QString& line : lines)
+      reflow.Line(line);
+    reflow.Finish();
+    return text;
   });
 }

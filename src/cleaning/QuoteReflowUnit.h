@@ -37,6 +37,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <memory>
+
 struct TQuotePrefix {
   int Depth = 0;
   qsizetype ContentStart = 0;  // where the content starts in the line
@@ -71,3 +74,20 @@ struct TReflowedText {
 // list. Linear in the size of the text. Raises as Reflow does.
 TReflowedText QuoteReflow(const QStringList& lines, const TReflowSettings& settings, const TTextWidth& width,
                           const TListConfirm& confirm);
+
+// The same re-flow on lines that come by one at a time: each line is
+// handed to emit as soon as it is done (a run of prose when it ends), so
+// only the run of prose being gathered is held. Raises as QuoteReflow does.
+class TQuoteReflowLines {
+public:
+  using TEmit = std::function<void(const QString& line, bool soft, const TQuotePrefix& prefix)>;
+  TQuoteReflowLines(const TReflowSettings& settings, const TTextWidth& width, const TListConfirm& confirm,
+                    TEmit emit);
+  ~TQuoteReflowLines();
+  void Line(const QString& line);
+  void Finish();
+
+private:
+  class TReflow;
+  std::unique_ptr<TReflow> reflow_;
+};

@@ -1,8 +1,7 @@
 #include "TokensUnit.h"
 
-#include "Ascii.h"
-
 #include "ExceptionUnit.h"
+#include "TextUnits.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,14 +11,6 @@ namespace {
 TContextName ContextName(const char* name) { return TContextName("TTokens.", name); }
 
 const QChar Space(u' ');
-
-enum class TCharClass { Letter, Digit, Other };
-
-TCharClass ClassOf(QChar c) {
-  if (IsAsciiLetter(c))
-    return TCharClass::Letter;
-  return IsAsciiDigit(c) ? TCharClass::Digit : TCharClass::Other;
-}
 
 bool Separates(TTokenKind kind) { return kind == tkBlankLine || kind == tkListBullet; }
 
@@ -54,22 +45,22 @@ int PatternLength(const TListPattern& pattern) {
   return n;
 }
 
+template <class QtView>
+QtView ScanTokenIn(QtView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
+  size_t at = size_t(pos);
+  TextUnits::TScanKind scanned;
+  const auto token = TextUnits::ScanToken(TextUnits::Units(text), at, scanned, spaceAfter);
+  pos = qsizetype(at);
+  kind = TTokenKind(scanned);
+  return TextUnits::ViewOf(token);
+}
+
 QStringView ScanToken(QStringView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
-  while (pos < text.size() && text[pos] == Space)
-    ++pos;
-  const qsizetype start = pos;
-  kind = tkOther;
-  if (pos < text.size()) {
-    const TCharClass cls = ClassOf(text[pos]);
-    while (pos < text.size() && text[pos] != Space && ClassOf(text[pos]) == cls)
-      ++pos;
-    if (cls == TCharClass::Letter)
-      kind = pos - start == 1 ? tkLetter : tkWord;
-    else if (cls == TCharClass::Digit)
-      kind = tkNumber;
-  }
-  spaceAfter = pos == text.size() || text[pos] == Space;
-  return text.mid(start, pos - start);
+  return ScanTokenIn(text, pos, kind, spaceAfter);
+}
+
+QByteArrayView ScanToken(QByteArrayView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
+  return ScanTokenIn(text, pos, kind, spaceAfter);
 }
 
 void TTokens::Clear() {

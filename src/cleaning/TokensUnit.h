@@ -7,6 +7,7 @@
 // Character classes are ASCII: letters A-Z a-z, digits 0-9, space 0x20;
 // everything else (tabs, code 0x80 and above) is "other".
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -48,8 +49,10 @@ int PatternLength(const TListPattern& pattern);
 
 // Cuts the next token off text starting at pos (leading spaces skipped) and
 // advances pos past it. Returns the token's text; kind and SpaceAfter go to
-// the out parameters. Only spaces left gives an empty tkOther token.
+// the out parameters. Only spaces left gives an empty tkOther token. On
+// characters, or on the bytes of UTF-8 or Latin-1 text.
 QStringView ScanToken(QStringView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter);
+QByteArrayView ScanToken(QByteArrayView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter);
 
 class TTokens {
 public:

@@ -2,12 +2,13 @@
 
 #include "ExceptionUnit.h"
 #include "FlowedText.h"
+#include "IndentUnit.h"
 #include "InputText.h"
 #include "ListWrapUnit.h"
 #include "OutputText.h"
 #include "QuoteReflowUnit.h"
-#include "StreamReflow.h"
-#include "StreamStripping.h"
+#include "LineReflow.h"
+#include "StripChain.h"
 
 #include <algorithm>
 #include <optional>
@@ -36,20 +37,18 @@ private:
   std::optional<TFlowedJoin> join_;
 };
 
-// The lines decoded, for the re-flow that keeps quote levels, which looks
-// at a block of lines at a time.
-class TLineCollector final : public TLineSink {
+// The lines decoded, for the re-flow that keeps quote levels.
+class TDecodeLines final : public TLineSink {
 public:
-  explicit TLineCollector(TByteEncoding encoding) : encoding_(encoding) {}
+  TDecodeLines(TByteEncoding encoding, TQuoteReflowLines& next) : encoding_(encoding), next_(next) {}
   void Line(QByteArrayView line) override {
-    Lines << (encoding_ == TByteEncoding::Utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line));
+    next_.Line(encoding_ == TByteEncoding::Utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line));
   }
-  void Finish() override {}
-
-  QStringList Lines;
+  void Finish() override { next_.Finish(); }
 
 private:
   const TByteEncoding encoding_;
+  TQuoteReflowLines& next_;
 };
 
 // List detection on the stripped lines, in as many passes as it needs. Its
@@ -105,45 +104,36 @@ TListConfirm QuotesListConfirm(const TFilterOptions& options) {
   };
 }
 
-// The re-flow that keeps quote levels, on a copy of the whole text: blocks
-// and the signature are found over all of it.
+// The re-flow that keeps quote levels, streamed: only the run of prose
+// being gathered is held.
 void RunQuotes(TInputText& input, const TFilterOptions& options, const QList<TStripOp>& ops) {
   Guard(ContextName("RunQuotes"), Mode::Propagate, [&] {
     input.Check();
-    TLineCollector collector(input.Encoding());
-    TInputStages chain(options, ops, collector);
-    input.Pass(chain);
     TReflowSettings settings;
     settings.WrapWidth = options.width;
     settings.PreserveBlankLines = options.preserveBlankLines;
     settings.IndentParagraphs = options.indentParagraphs;
     settings.CountFlowedStuffing = options.flowed;
-    const TReflowedText text = QuoteReflow(collector.Lines, settings, TTextWidth(), QuotesListConfirm(options));
-    collector.Lines.clear();
     TOutputText out(LineBreak(options.lineEnd, input), input.ByteOrderMark());
     TFlowedWriter flowed(out);
-    for (qsizetype i = 0; i < text.Lines.size(); ++i) {
-      // The prefix is ASCII: its end counts the same in bytes.
-      const QByteArray line = Encoded(text.Lines[i], input.Encoding());
-      if (options.flowed)
-        flowed.Write(line, text.Prefixes[i], text.Soft[i]);
-      else
-        out.Line(line);
-    }
+    const TListConfirm confirm = QuotesListConfirm(options);
+    TQuoteReflowLines reflow(settings, TTextWidth(), confirm,
+                             [&](const QString& text, bool soft, const TQuotePrefix& prefix) {
+                               // The prefix is ASCII: its end counts the same in bytes.
+                               const QByteArray line = Encoded(text, input.Encoding());
+                               if (options.flowed)
+                                 flowed.Write(line, prefix, soft);
+                               else
+                                 out.Line(line);
+                             });
+    TDecodeLines decode(input.Encoding(), reflow);
+    TInputStages chain(options, ops, decode);
+    input.Pass(chain);
     out.Finish();
   });
 }
 
 }  // namespace
-
-QString FilterIndentPrefix(const QString& character, int depth, bool pad) {
-  return Guard(ContextName("FilterIndentPrefix"), Mode::Propagate, [&] {
-    QString prefix = character.repeated(std::max(depth, 0));
-    if (pad && !prefix.isEmpty())
-      prefix += u' ';
-    return prefix;
-  });
-}
 
 void RunFilter(TInputText& input, const TFilterOptions& options) {
   Guard(ContextName("RunFilter"), Mode::Propagate, [&] {
@@ -166,7 +156,7 @@ void RunFilter(TInputText& input, const TFilterOptions& options) {
     settings.IndentParagraphs = options.indentParagraphs;
     QString prefix;
     if (options.indentChar) {
-      prefix = FilterIndentPrefix(*options.indentChar, options.depth, options.pad);
+      prefix = IndentPrefix(options.depth, *options.indentChar, options.pad);
       // A Latin-1 text that gains characters Latin-1 cannot hold goes out as
       // UTF-8, as the editor saves it.
       if (std::any_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() > 0xFF; })) {

@@ -12,11 +12,7 @@ class TInputText;
 // removes double blank lines; without a re-flow the stripping is the whole
 // operation. Reads the input as often as list detection needs (once more
 // when a list is answered Yes) and writes each output line to standard
-// output as soon as it is complete. The re-flow that keeps quote levels
-// instead holds a copy of the text and writes when it is done. Raises
-// TFilterFailure when the input is refused or the output cannot be written.
+// output as soon as it is complete; the re-flow that keeps quote levels
+// holds the run of prose it is re-flowing. Raises TFilterFailure when the
+// input is refused or the output cannot be written.
 void RunFilter(TInputText& input, const TFilterOptions& options);
-
-// The indent prefix: the character depth times, then one space when pad is
-// set and the repeated part is not empty.
-QString FilterIndentPrefix(const QString& character, int depth, bool pad);

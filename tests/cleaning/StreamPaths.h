@@ -1,14 +1,15 @@
 #pragma once
-// The two paths of the cleaning engine that must agree: the whole-text one
-// the editor takes (a list of lines in, a list out) and the byte stages the
-// filter streams through, run over the same lines in as many passes as they
-// ask for. Shared by the comparison test and the fuzz targets.
+// The two calls of the cleaning engine that must agree: the editor's (a list
+// of lines in, a list out, the List Detected question answered on its token
+// stream) and the filter's, whose stages take bytes and are run over the
+// same lines in as many passes as they ask for. Shared by the comparison
+// test and the fuzz targets.
 
 #include "ListWrapUnit.h"
 #include "ReflowUnit.h"
 #include "SortedTokensUnit.h"
-#include "StreamReflow.h"
-#include "StreamStripping.h"
+#include "LineReflow.h"
+#include "StripChain.h"
 #include "Stripping.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "SortedTokensUnit.h"
+#include "SortedTokens.h"
 
 #include <QTest>
 

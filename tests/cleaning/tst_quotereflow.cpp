@@ -287,6 +287,24 @@ private Q_SLOTS:
     QCOMPARE(collect.Lines, expected);
     QCOMPARE(collect.Finished, 1);
   }
+
+  // Fed a line at a time, as the filter feeds it, each block goes out once
+  // the next begins, and the signature line by line: only the run of prose
+  // being gathered is held. The lines are the whole-text call's.
+  void linesGoOutAsTheyAreDone() {
+    const QStringList lines{"> > aaaa bbbb", "> > cccc", "> dddd", "eeee ffff", "-- ", "Ann", "> quoted"};
+    QStringList out;
+    TQuoteReflowLines reflow(Settings(20, true), Chars, {},
+                             [&](const QString& line, bool, const TQuotePrefix&) { out << line; });
+    QList<qsizetype> done;
+    for (const QString& line : lines) {
+      reflow.Line(line);
+      done << out.size();
+    }
+    reflow.Finish();
+    QCOMPARE(done, (QList<qsizetype>{0, 0, 1, 2, 4, 5, 6}));
+    QCOMPARE(out, QuoteReflow(lines, Settings(20, true), Chars, {}).Lines);
+  }
 };
 
 QTEST_APPLESS_MAIN(TestQuoteReflow)

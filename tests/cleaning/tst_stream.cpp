@@ -2,6 +2,7 @@
 // engine the editor uses, on many generated messages: stripping, list
 // detection, the List Detected answers and the re-flow.
 
+#include "SortedTokens.h"
 #include "StreamPaths.h"
 
 #include <QRandomGenerator>
@@ -124,12 +125,13 @@ private Q_SLOTS:
     }
   }
 
-  // The detector's answer is DetectList's, however many passes it takes.
-  void detectionAgreesWithDetectList() {
+  // The detector's answer is the sorted statistics', however many passes it
+  // takes.
+  void detectionAgreesWithSortedStatistics() {
     TMessages random(7u);
     for (int round = 0; round < 3000; ++round) {
       const QStringList lines = random.Next();
-      const TListDetection expected = DetectList(lines);
+      const TListDetection expected = SortedDetectList(lines);
       for (qsizetype maxGroups : {qsizetype(0), qsizetype(2), qsizetype(1 << 14)}) {
         TStreamListDetector detector(maxGroups);
         int passes = 0;
@@ -151,7 +153,7 @@ private Q_SLOTS:
   }
 
   // Ties between equally long runs and texts that differ only in case: the
-  // bullet is DetectList's, from the first group in sorted order.
+  // bullet is the sorted statistics', from the first group in sorted order.
   void bulletTies_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("case variants interleaved") << QStringList{"The a", "the b", "The c", "the d", "THE e", "x"};
@@ -161,7 +163,7 @@ private Q_SLOTS:
   }
   void bulletTies() {
     QFETCH(QStringList, lines);
-    const TListDetection expected = DetectList(lines);
+    const TListDetection expected = SortedDetectList(lines);
     TStreamListDetector detector(0);
     while (detector.NeedsPass()) {
       Feed(Encode(lines, TByteEncoding::Utf8), detector);

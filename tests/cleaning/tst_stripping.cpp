@@ -1,5 +1,7 @@
+#include "NaiveStripping.h"
 #include "SampleMessage.h"
 #include "StrFcns.h"
+#include "StripRules.h"
 #include "Stripping.h"
 #include "TextModel.h"
 
@@ -7,41 +9,6 @@
 #include <QTest>
 
 namespace {
-
-// The operations as first described: one character or line at a time, the
-// whole text searched again after every change. Slow, but plainly right;
-// the linear versions must agree with them everywhere.
-QString NaiveLeadingGTs(QString line) {
-  for (;;) {
-    const QString bare = StripChars(line, {u' '});
-    if (bare.isEmpty() || bare[0] != u'>')
-      return line;
-    line.remove(0, 1);
-  }
-}
-
-QStringList NaiveDoubleBlankLines(QStringList lines) {
-  for (qsizetype i = lines.size() - 2; i >= 0; --i)
-    if (BlankLine(lines[i]) && BlankLine(lines[i + 1]))
-      lines.removeAt(i);
-  return lines;
-}
-
-QString NaiveDoubleSpaces(QString text) {
-  for (qsizetype at; (at = text.indexOf(QLatin1String("  "))) >= 0;)
-    text.remove(at, 1);
-  return text;
-}
-
-QString NaiveCRLFs(QString text) {
-  for (qsizetype at; (at = text.indexOf(QLatin1String("\r\n"))) >= 0;) {
-    text.remove(at, 2);
-    const qsizetype p = at + 1;  // 1-based
-    if (p > 1 && p < text.size() && text[p - 2] != u' ' && text[p - 1] != u' ')
-      text.insert(at, u' ');
-  }
-  return text;
-}
 
 QString RandomText(QRandomGenerator& random, int maxLength) {
   static const QString alphabet = QStringLiteral(" >a\t\r\n");
@@ -133,6 +100,23 @@ private Q_SLOTS:
       QCOMPARE(ApplyStripOp(TStripOp::DoubleBlankLines, lines), NaiveDoubleBlankLines(lines));
       for (const QString& line : SplitLines(text))
         QCOMPARE(ApplyStripOp(TStripOp::LeadingGTs, {line}), QStringList{NaiveLeadingGTs(line)});
+    }
+  }
+
+  // The pass that deletes line breaks takes a text in pieces, as the line
+  // stages hand it on, however the pieces cut it: a CR LF split between
+  // two, or a piece too short to tell whether a space goes in.
+  void breaksStrippedInPieces() {
+    QRandomGenerator random(20250101);
+    for (int round = 0; round < 20000; ++round) {
+      const QString text = RandomText(random, 14);
+      StripRules::TBreakStripper<char16_t> stripper;
+      for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = random.bounded(int(text.size() - at) + 1);
+        stripper.Put(StripRules::Units(QStringView(text).mid(at, length)));
+        at += length;
+      }
+      QCOMPARE(stripper.Finish(), NaiveCRLFs(text));
     }
   }
 

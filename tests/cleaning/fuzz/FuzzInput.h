@@ -48,14 +48,14 @@ inline QStringList FuzzLines(const QByteArray& bytes) {
   return lines;
 }
 
-// Ends the run when the two paths disagree, showing both.
+// Ends the run when a result is not the one expected, showing both.
 inline void RequireSame(const QList<QByteArray>& actual, const QList<QByteArray>& expected) {
   if (actual == expected)
     return;
-  std::fprintf(stderr, "streamed (%d lines):\n", int(actual.size()));
+  std::fprintf(stderr, "result (%d lines):\n", int(actual.size()));
   for (const QByteArray& line : actual)
     std::fprintf(stderr, "|%s|\n", line.constData());
-  std::fprintf(stderr, "whole text (%d lines):\n", int(expected.size()));
+  std::fprintf(stderr, "expected (%d lines):\n", int(expected.size()));
   for (const QByteArray& line : expected)
     std::fprintf(stderr, "|%s|\n", line.constData());
   std::abort();

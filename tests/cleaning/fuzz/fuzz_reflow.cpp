@@ -1,9 +1,11 @@
 // The streamed re-flow (list detection in passes, the List Detected answer,
 // indentation, double blank lines after) gives the editor's result, in
 // UTF-8 and in Latin-1, whether list detection follows every text or only
-// the frequent ones.
+// the frequent ones; and list detection gives what the sorted statistics
+// give.
 
 #include "FuzzInput.h"
+#include "SortedTokens.h"
 #include "StreamPaths.h"
 
 using namespace StreamPaths;
@@ -34,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // As UTF-8 when it is, always as Latin-1.
   const QStringList latin1 = FuzzLines(text);
+  const TListDetection detected = DetectList(latin1), expected = SortedDetectList(latin1);
+  if (detected.Detected != expected.Detected || detected.Dominant != expected.Dominant)
+    std::abort();
+  for (size_t p = 0; p < expected.Pattern.size(); ++p)
+    if (detected.Pattern[p].ListType != expected.Pattern[p].ListType ||
+        (expected.Pattern[p].ListType == ltBulleted && detected.Pattern[p].Text != expected.Pattern[p].Text))
+      std::abort();
   const QList<QByteArray> bytes = Encode(latin1, TByteEncoding::Latin1);
   RequireSame(Streamed(bytes, c, TByteEncoding::Latin1, maxGroups), Encode(WholeText(latin1, c), TByteEncoding::Latin1));
   if (IsUtf8(text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0')))) {

@@ -1,7 +1,9 @@
-// Stripping streamed line by line gives what the whole-text operations give,
-// for any choice and order of operations.
+// Stripping, for any choice and order of operations, gives what the plain
+// step-by-step rules give: on the editor's lines and streamed line by line
+// over bytes, as the filter runs it.
 
 #include "FuzzInput.h"
+#include "NaiveStripping.h"
 #include "StreamPaths.h"
 
 using namespace StreamPaths;
@@ -14,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < count; ++i)
     c.ops << TStripOp(input.Below(7));
   const QStringList lines = FuzzLines(input.Rest());
-  const QList<QByteArray> expected = Encode(WholeText(lines, c), TByteEncoding::Latin1);
+  const QList<QByteArray> expected = Encode(NaiveStripOps(c.ops, lines), TByteEncoding::Latin1);
+  RequireSame(Encode(WholeText(lines, c), TByteEncoding::Latin1), expected);
   RequireSame(Streamed(Encode(lines, TByteEncoding::Latin1), c, TByteEncoding::Latin1, 1 << 14), expected);
   return 0;
 }

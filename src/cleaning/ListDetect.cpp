@@ -1,8 +1,6 @@
-#include "StreamListDetect.h"
+#include "ListDetect.h"
 
-#include "Ascii.h"
 #include "ExceptionUnit.h"
-#include "SortedTokensUnit.h"
 
 #include <QString>
 
@@ -11,57 +9,88 @@
 
 namespace {
 
-TContextName ContextName(const char* name) { return TContextName("TStreamListDetector.", name); }
+TContextName ContextName(const char* name) { return TContextName("TListDetector.", name); }
 
 // Texts that can carry a bullet survive with this many summary slots: a
 // text on more than 1 / (Slots + 1) of the lines always does.
 constexpr size_t Slots = 9;
 constexpr qint64 MinimumCount = 3;
 
-char Folded(char c) { return char(AsciiUpper(char16_t(uchar(c)))); }
-
-void FoldInto(QByteArrayView text, QByteArray& folded) {
+template <class View, class Text>
+void FoldInto(View text, Text& folded) {
+  const auto units = TextUnits::Units(text);
   folded.resize(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i)
-    folded[i] = Folded(text[i]);
+  auto* const out = folded.data();
+  for (size_t i = 0; i < units.size(); ++i)
+    out[i] = TextUnits::FoldCase(units[i]);
 }
 
-bool Matches(const TByteListElement& element, QByteArrayView token) {
+template <class View>
+bool Same(View a, View b) {
+  return TextUnits::Units(a) == TextUnits::Units(b);
+}
+
+template <class Element, class View>
+bool Matches(const Element& element, View token) {
   switch (element.ListType) {
     case ltBulleted:
-      return SameBytes(token, element.Text);
+      return Same(token, View(element.Text));
     case ltNumbered:
-      return IsInt32Bytes(token);
+      return TextUnits::IsInt32(TextUnits::Units(token));
     case ltLettered:
-      return IsLetterBytes(token);
+      return TextUnits::IsLetter(TextUnits::Units(token));
     case ltNone:
       break;
   }
   return false;
 }
 
-}  // namespace
-
-TStreamListDetector::TStreamListDetector(qsizetype maxGroups) : maxGroups_(std::max<qsizetype>(maxGroups, 0)) {
-  slots_.assign(size_t(std::bit_ceil(quint64(2 * maxGroups_ + 2))), -1);
+template <class View>
+auto Copy(View text) {
+  if constexpr (std::is_same_v<View, QStringView>)
+    return text.toString();
+  else
+    return text.toByteArray();
 }
 
-bool TStreamListDetector::InPattern(QByteArrayView line, qsizetype& pos) const {
-  TByteTokenKind kind;
+}  // namespace
+
+template <class View>
+TListDetectorOf<View>::TListDetectorOf(qsizetype maxGroups)
+    : maxGroups_(std::max<qsizetype>(maxGroups, 0)), maxSlots_(size_t(std::bit_ceil(quint64(2 * maxGroups_ + 2)))) {}
+
+// The table grows with the texts it holds, so that a short text (a run of
+// quoted prose) costs no table of the largest size; at most half full.
+template <class View>
+void TListDetectorOf<View>::Grow() {
+  slots_.assign(std::min(slots_.empty() ? size_t(16) : 2 * slots_.size(), maxSlots_), -1);
+  const size_t mask = slots_.size() - 1;
+  for (size_t group = 0; group < hashes_.size(); ++group) {
+    size_t slot = size_t(hashes_[group]) & mask;
+    while (slots_[slot] >= 0)
+      slot = (slot + 1) & mask;
+    slots_[slot] = qint32(group);
+  }
+}
+
+template <class View>
+bool TListDetectorOf<View>::InPattern(View line, qsizetype& pos) const {
+  TTokenKind kind;
   bool spaceAfter;
   for (int p = 0; p < position_; ++p)
-    if (!Matches(pattern_[size_t(p)], ScanByteToken(line, pos, kind, spaceAfter)))
+    if (!Matches(pattern_[size_t(p)], ScanToken(line, pos, kind, spaceAfter)))
       return false;
   return true;
 }
 
-void TStreamListDetector::Line(QByteArrayView line) {
+template <class View>
+void TListDetectorOf<View>::Line(View line) {
   qsizetype pos = 0;
   if (position_ >= 5 || !InPattern(line, pos))
     return;
-  TByteTokenKind kind;
+  TTokenKind kind;
   bool spaceAfter;
-  const QByteArrayView token = ScanByteToken(line, pos, kind, spaceAfter);
+  const View token = ScanToken(line, pos, kind, spaceAfter);
   switch (phase_) {
     case TPhase::All:
       counts_.Tally(token);
@@ -75,36 +104,38 @@ void TStreamListDetector::Line(QByteArrayView line) {
       break;
   }
   Follow(token);
-  QByteArrayView next;
+  View next;
   bool scanned = false;
   for (TOutcome& outcome : outcomes_) {
     if (!Matches(outcome.element, token))
       continue;
     if (!scanned) {
-      next = ScanByteToken(line, pos, kind, spaceAfter);
+      next = ScanToken(line, pos, kind, spaceAfter);
       scanned = true;
     }
     outcome.next.Count(next);
   }
 }
 
-void TStreamListDetector::TCounts::Tally(QByteArrayView token) {
+template <class View>
+void TListDetectorOf<View>::TCounts::Tally(View token) {
   ++lines;
-  numbers += IsInt32Bytes(token);
-  letters += IsLetterBytes(token);
+  numbers += TextUnits::IsInt32(TextUnits::Units(token));
+  letters += TextUnits::IsLetter(TextUnits::Units(token));
 }
 
-void TStreamListDetector::TCounts::Count(QByteArrayView token) {
+template <class View>
+void TListDetectorOf<View>::TCounts::Count(View token) {
   Tally(token);
   if (token.isEmpty())
     return;
   for (TCandidate& candidate : candidates)
-    if (SameBytes(candidate.text, token)) {
+    if (Same<View>(candidate.text, token)) {
       ++candidate.weight;
       return;
     }
   if (candidates.size() < Slots) {
-    candidates.push_back(TCandidate{token.toByteArray(), 1});
+    candidates.push_back(TCandidate{Copy(token), 1});
     return;
   }
   for (TCandidate& candidate : candidates)
@@ -112,8 +143,9 @@ void TStreamListDetector::TCounts::Count(QByteArrayView token) {
   std::erase_if(candidates, [](const TCandidate& c) { return c.weight == 0; });
 }
 
-void TStreamListDetector::Extend(TGroup& group, QByteArrayView token) {
-  if (group.run > 0 && SameBytes(group.current, token)) {
+template <class View>
+void TListDetectorOf<View>::Extend(TGroup& group, View token) {
+  if (group.run > 0 && Same<View>(group.current, token)) {
     ++group.run;
   } else {
     group.current.resize(0);
@@ -122,35 +154,38 @@ void TStreamListDetector::Extend(TGroup& group, QByteArrayView token) {
   }
   if (group.run >= group.longest) {
     group.longest = group.run;
-    if (!SameBytes(group.longestText, group.current)) {
-      group.longestText.resize(0);
-      group.longestText.append(group.current);
-    }
+    if (!Same<View>(group.longestText, group.current))
+      group.longestText = group.current;  // shared, not copied
   }
 }
 
-void TStreamListDetector::Follow(QByteArrayView token) {
+template <class View>
+void TListDetectorOf<View>::Follow(View token) {
   if (token.isEmpty())
     return;
   FoldInto(token, folded_);
   for (TGroup& group : groups_)
-    if (SameBytes(group.folded, folded_)) {
+    if (Same<View>(group.folded, folded_)) {
       Extend(group, token);
       return;
     }
 }
 
-void TStreamListDetector::FollowAll(QByteArrayView token) {
+template <class View>
+void TListDetectorOf<View>::FollowAll(View token) {
   if (token.isEmpty())
     return;
   // Folded and hashed (FNV-1a) in one go.
   folded_.resize(token.size());
   quint64 hash = 14695981039346656037ULL;
-  for (qsizetype i = 0; i < token.size(); ++i) {
-    const char f = Folded(token[i]);
-    folded_[i] = f;
-    hash = (hash ^ uchar(f)) * 1099511628211ULL;
+  const auto units = TextUnits::Units(token);
+  for (size_t i = 0; i < units.size(); ++i) {
+    const auto f = TextUnits::FoldCase(units[i]);
+    folded_[qsizetype(i)] = f;
+    hash = (hash ^ TextUnits::Code(f)) * 1099511628211ULL;
   }
+  if (slots_.size() < std::min(2 * groups_.size() + 2, maxSlots_))
+    Grow();
   const size_t mask = slots_.size() - 1;
   for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
     const qint32 index = slots_[slot];
@@ -165,14 +200,15 @@ void TStreamListDetector::FollowAll(QByteArrayView token) {
       Extend(groups_.back(), token);
       return;
     }
-    if (hashes_[size_t(index)] == hash && SameBytes(groups_[size_t(index)].folded, folded_)) {
+    if (hashes_[size_t(index)] == hash && Same<View>(groups_[size_t(index)].folded, folded_)) {
       Extend(groups_[size_t(index)], token);
       return;
     }
   }
 }
 
-void TStreamListDetector::EndPass(TByteEncoding encoding) {
+template <class View>
+void TListDetectorOf<View>::EndPass(TByteEncoding encoding) {
   Guard(ContextName("EndPass"), Mode::Propagate, [&] {
     encoding_ = encoding;
     if (position_ >= 5)
@@ -200,31 +236,36 @@ void TStreamListDetector::EndPass(TByteEncoding encoding) {
   });
 }
 
-void TStreamListDetector::BeginFollowing() {
+template <class View>
+void TListDetectorOf<View>::BeginFollowing() {
   groups_.clear();
   outcomes_.clear();
   for (const TCandidate& candidate : counts_.candidates) {
-    QByteArray folded;
+    TText folded;
     FoldInto(candidate.text, folded);
     if (std::none_of(groups_.begin(), groups_.end(), [&](const TGroup& g) { return g.folded == folded; }))
       groups_.push_back(TGroup{folded, {}, 0, 0, {}});
     if (position_ < 4)
-      outcomes_.push_back(TOutcome{TByteListElement{ltBulleted, candidate.text}, {}});
+      outcomes_.push_back(TOutcome{TElement{ltBulleted, candidate.text}, {}});
   }
   if (position_ < 4) {
-    outcomes_.push_back(TOutcome{TByteListElement{ltNumbered, {}}, {}});
-    outcomes_.push_back(TOutcome{TByteListElement{ltLettered, {}}, {}});
+    outcomes_.push_back(TOutcome{TElement{ltNumbered, {}}, {}});
+    outcomes_.push_back(TOutcome{TElement{ltLettered, {}}, {}});
   }
   phase_ = TPhase::Follow;
 }
 
-void TStreamListDetector::Decide() {
-  const auto decode = [this](const QByteArray& bytes) {
-    return encoding_ == TByteEncoding::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+template <class View>
+void TListDetectorOf<View>::Decide() {
+  const auto decode = [&](const TText& text) {
+    if constexpr (Bytes)
+      return encoding_ == TByteEncoding::Utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
+    else
+      return text;
   };
   // The bullet: the longest run, of the first group in sorted order.
   qint64 bulletCount = 0;
-  QByteArray bullet;
+  TText bullet;
   QString bulletGroup;
   for (const TGroup& group : groups_) {
     if (group.longest < bulletCount)
@@ -248,17 +289,17 @@ void TStreamListDetector::Decide() {
       candidate = counts_.letters > bulletCount ? ltLettered : ltBulleted;
       c = candidate == ltLettered ? counts_.letters : bulletCount;
     }
-    QByteArray upper;
+    TText upper;
     FoldInto(bullet, upper);
     const bool commonWord =
-        candidate == ltBulleted && QByteArrayView(".AND.THE.").contains(QByteArray("." + upper + "."));
+        candidate == ltBulleted && QStringView(u".AND.THE.").contains(u'.' + decode(upper) + u'.');
     const bool strict = position_ > 0 || commonWord;
     if ((strict ? 10 * c > 9 * m : 10 * c > m) && c >= MinimumCount)
       type = candidate;
   }
-  pattern_[size_t(position_)] = TByteListElement{type, bullet};
+  pattern_[size_t(position_)] = TElement{type, bullet};
   groups_.clear();
-  std::fill(slots_.begin(), slots_.end(), -1);
+  slots_.clear();
   hashes_.clear();
   tooMany_ = false;
   phase_ = TPhase::All;
@@ -282,12 +323,13 @@ void TStreamListDetector::Decide() {
     Decide();
 }
 
-TByteListDetection TStreamListDetector::Result() const {
+template <class View>
+typename TListDetectorOf<View>::TDetection TListDetectorOf<View>::Result() const {
   return Guard(ContextName("Result"), Mode::Propagate, [&] {
     if (NeedsPass())
       RaiseMessage(QStringLiteral("List detection has not seen every pass yet"));
-    TByteListDetection detection;
-    for (const TByteListElement& element : pattern_)
+    TDetection detection;
+    for (const TElement& element : pattern_)
       detection.Dominant = std::max(detection.Dominant, element.ListType);
     // Positions after the first without a type have none either.
     for (size_t p = 0; p < pattern_.size(); ++p)
@@ -296,3 +338,6 @@ TByteListDetection TStreamListDetector::Result() const {
     return detection;
   });
 }
+
+template class TListDetectorOf<QByteArrayView>;
+template class TListDetectorOf<QStringView>;
