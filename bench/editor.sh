@@ -68,21 +68,23 @@ picture() { xwd -id "$1" -silent 2>/dev/null | md5sum | cut -c1-32; }
 
 # settle PID WINDOW BEFORE: waits until the editor has finished: its window's
 # picture differs from BEFORE (a picture hash; empty: any picture) and the
-# editor has used no more processor than a blinking caret does for a
-# second; prints when it was last busy. Polled every 20 ms from /proc: a
-# busy editor gains two ticks of 10 ms in that time, a caret's blink one at
-# the most.
+# editor has gone quiet, using less than two ticks of 10 ms in 0.3 s, and
+# prints when it was last busy. Polled every 20 ms from /proc. A blinking
+# caret repaints every half second, which over a line of megabytes costs
+# more than that: the first quiet moment after the work, before the next
+# blink, is its end. The idle CPU is measured apart.
 settle() {
-  local pid=$1 window=$2 before=$3 busy previous t u
+  local pid=$1 window=$2 before=$3 busy quietFrom quietTicks t u
   busy=$(now)
-  previous=$(ticks "$pid")
+  quietFrom=$busy
+  quietTicks=$(ticks "$pid")
   while :; do
     sleep 0.02
     t=$(now)
     u=$(ticks "$pid")
-    [ $((u - previous)) -ge 2 ] && busy=$t
-    previous=$u
-    if awk -v t="$t" -v b="$busy" 'BEGIN { exit !(t - b >= 1) }'; then
+    if [ $((u - quietTicks)) -ge 2 ]; then
+      busy=$t quietFrom=$t quietTicks=$u
+    elif awk -v t="$t" -v q="$quietFrom" 'BEGIN { exit !(t - q >= 0.3) }'; then
       if [ "$(picture "$window")" != "$before" ]; then
         echo "$busy"
         return
@@ -95,6 +97,7 @@ settle() {
         echo "the editor's window did not change within 300 s" >&2
         exit 1
       fi
+      quietFrom=$t quietTicks=$u
     fi
   done
 }
