@@ -4,6 +4,10 @@
 // the filter's bytes (QByteArrayView). A view passed to Line is valid only
 // during the call.
 
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
 template <class View>
 class TSink {
 public:
@@ -11,4 +15,20 @@ public:
   virtual void Line(View line) = 0;
   // No more lines: hand on whatever is held back, then finish the next stage.
   virtual void Finish() = 0;
+};
+
+// The editor's end of a chain: the lines as a list. A line that is the
+// `source` line itself (one that went through unchanged) is shared rather
+// than copied.
+class TCollectLines final : public TSink<QStringView> {
+public:
+  QStringList lines;
+  const QString* source = nullptr;
+  void Line(QStringView line) override {
+    if (source && line.data() == source->constData() && line.size() == source->size())
+      lines << *source;
+    else
+      lines << line.toString();
+  }
+  void Finish() override {}
 };

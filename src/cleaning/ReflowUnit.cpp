@@ -14,14 +14,6 @@ TContextName ContextName(const char* name) { return TContextName("TMainWindow.",
 // The stream for the question is built in parts of this many lines.
 constexpr qsizetype LinesPerPart = 4096;
 
-// The lines the wrap loop passes on.
-class TCollectLines final : public TSink<QStringView> {
-public:
-  QStringList lines;
-  void Line(QStringView line) override { lines << line.toString(); }
-  void Finish() override {}
-};
-
 TWrapSettings<char16_t> WrapSettings(const TReflowSettings& settings, const TTextWidth& width,
                                      const TListAnswer& answer) {
   TWrapSettings<char16_t> wrap;

@@ -23,25 +23,10 @@ void CompactSpaces(QString& text) {
   text.truncate(qsizetype(CompactDoubleSpaces(std::u16string_view(data, size_t(text.size())), run, data)));
 }
 
-// The lines a chain passes on. A line that went through unchanged is the
-// source line itself, shared rather than copied.
-class TCollect final : public TSink<QStringView> {
-public:
-  QStringList lines;
-  const QString* source = nullptr;
-  void Line(QStringView line) override {
-    if (source && line.data() == source->constData() && line.size() == source->size())
-      lines << *source;
-    else
-      lines << line.toString();
-  }
-  void Finish() override {}
-};
-
 // The source lines go as they are taken, so that the text is held about
 // once.
 QStringList Strip(const QList<TStripOp>& ops, QStringList lines) {
-  TCollect out;
+  TCollectLines out;
   TTextStripChain chain(ops, out);
   for (QString& line : lines) {
     out.source = &line;
