@@ -1,6 +1,7 @@
 // Word wrap and indentation: both Apply buttons re-flow the scope; the
 // Indentation panel adds its prefix. Re-flow Keeping Quote Levels, the
 // automatic indent depth and Insert Paragraph.
+#include "CharStrippingPanel.h"
 #include "EditPane.h"
 #include "IndentUnit.h"
 #include "IndentationPanel.h"
@@ -8,7 +9,6 @@
 #include "MainUnit.h"
 #include "QuoteReflowUnit.h"
 #include "StripStages.h"
-#include "CharStrippingPanel.h"
 #include "WaitCursor.h"
 #include "WordWrapPanel.h"
 
