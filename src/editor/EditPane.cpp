@@ -1,283 +1,341 @@
 #include "EditPane.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
+#include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
 
-namespace {
-
-const QChar Replacement(0xFFFD);
-
-// A long text goes to the screen with LinesPerBlock lines to a block, the
-// lines inside one parted by line separators: the screen's cost of a text
-// grows with its blocks far more than with its characters.
-constexpr int GroupFrom = 4096;
-constexpr int LinesPerBlock = 32;
-
-// Characters a text layout takes as block, line or frame structure.
-bool Structural(char16_t c) {
-  return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
-}
-
-// A very long line would be shaped again for the caret and at every
-// repaint after its layout (each blink of the caret asks for one): the
-// layouts of the long lines just inserted at position keep their glyphs.
-// Called before the edit block ends, so the first shaping is kept.
-void KeepGlyphsOfLongLines(QTextDocument* screen, int position, QStringView inserted) {
-  qsizetype lineStart = 0;
-  for (qsizetype i = 0; i <= inserted.size(); ++i) {
-    if (i < inserted.size() && inserted[i] != u'\n' && inserted[i] != QChar::LineSeparator)
-      continue;
-    // The first and last lines join what the block held around them.
-    const bool edge = lineStart == 0 || i == inserted.size();
-    if (edge || i - lineStart > TEditPane::LongLine) {
-      const QTextBlock block = screen->findBlock(position + int(lineStart));
-      if (block.length() > TEditPane::LongLine && block.layout())
-        block.layout()->setCacheEnabled(true);
-    }
-    lineStart = i + 1;
-  }
-}
-
-// A span of the screen's text, its block breaks as "\n".
-QString ScreenSpan(QTextDocument* screen, int position, int length) {
-  QTextCursor cursor(screen);
-  cursor.setPosition(position);
-  cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-  return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-}
-
-}  // namespace
-
-TEditPane::TEditPane(TTextDocument& document, QWidget* parent) : QPlainTextEdit(parent), document_(document) {
-  setUndoRedoEnabled(false);
+TEditPane::TEditPane(TTextDocument& document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document), geometry_(document, font()) {
   setObjectName(QStringLiteral("EditPane"));
-  setPlainText(ScreenText(document_.View(0, document_.Length())));
+  setFocusPolicy(Qt::WheelFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_KeyCompression);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setAcceptDrops(true);
   document_.AddListener(this);
-  connect(QPlainTextEdit::document(), &QTextDocument::contentsChange, this, &TEditPane::ScreenContentsChange);
-  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TEditPane::ScreenCursorMoved);
-  connect(this, &QPlainTextEdit::selectionChanged, this, &TEditPane::ScreenCursorMoved);
+  anchor_ = document_.SelStart();
+  caret_ = document_.SelStart() + document_.SelLength();
+  ScheduleRelayout();
 }
 
 TEditPane::~TEditPane() { document_.RemoveListener(this); }
 
-QString TEditPane::ScreenText(QStringView modelText, bool groupLines) {
-  QString screen(modelText.size(), Qt::Uninitialized);
-  QChar* out = screen.data();
-  const bool group = groupLines && modelText.count(u'\r') >= GroupFrom;
-  int breaks = 0;
-  for (qsizetype i = 0; i < modelText.size(); ++i) {
-    const char16_t c = modelText[i].unicode();
-    if (c == u'\r') {
-      *out++ = group && ++breaks % LinesPerBlock != 0 ? QChar(QChar::LineSeparator) : QChar(u'\n');
-      if (i + 1 < modelText.size() && modelText[i + 1] == u'\n')
-        ++i;
-    } else {
-      *out++ = Structural(c) ? Replacement : QChar(c);
-    }
-  }
-  screen.truncate(out - screen.constData());
-  return screen;
+void TEditPane::setLineWrapMode(LineWrapMode mode) {
+  if (mode == wrapMode_)
+    return;
+  wrapMode_ = mode;
+  ApplyWrapWidth();
+}
+
+// At a new width the top line stays where it was.
+void TEditPane::ApplyWrapWidth() {
+  const int topLine = geometry_.LineOfRow(verticalScrollBar()->value());
+  geometry_.SetWrapWidth(wrapMode_ == WidgetWidth ? std::max(1, viewport()->width() - 2 * Margin - CaretWidth) : 0);
+  UpdateScrollBars();
+  verticalScrollBar()->setValue(geometry_.FirstRow(topLine));
+  ScheduleRelayout();
 }
 
 void TEditPane::TextReplaced(const TTextEdit& edit) {
-  if (applying_)
-    return;  // the screen made this edit itself
-  const int position = document_.ToSingleBreakPos(edit.Start);
-  const int removed = int(edit.Removed.size() - edit.Removed.count(u'\r'));
-  applying_ = true;
-  QTextCursor cursor(QPlainTextEdit::document());
-  cursor.setPosition(position);
-  cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
-  const QString inserted = ScreenText(document_.View(edit.Start, edit.InsertedLength));
-  // One edit block: the layout hears of the change once, not line by line.
-  cursor.beginEditBlock();
-  cursor.insertText(inserted);
-  KeepGlyphsOfLongLines(QPlainTextEdit::document(), position, inserted);
-  cursor.endEditBlock();
-  applying_ = false;
+  geometry_.Edited(edit);
+  desiredX_ = -1;
+  ScheduleRelayout();
 }
 
+// The document's own selection (an operation, a search, an undo) shows with
+// the caret at its end; one the pane made keeps its anchor where the user
+// put it.
 void TEditPane::SelectionChanged() {
-  if (applying_)
-    return;
-  selectionPending_ = true;
-  if (holds_ == 0)
-    ShowSelection();
+  if (!applying_) {
+    anchor_ = document_.SelStart();
+    caret_ = document_.SelStart() + document_.SelLength();
+    revealCaret_ = true;
+    ScheduleRelayout();
+  }
+  Q_EMIT selectionChanged();
 }
 
-void TEditPane::ShowSelection() {
-  if (!selectionPending_)
-    return;
-  selectionPending_ = false;
+void TEditPane::MoveCaret(int offset, bool extend) {
+  caret_ = std::clamp(offset, 0, document_.Length());
+  if (!extend)
+    anchor_ = caret_;
   applying_ = true;
-  QTextCursor cursor(QPlainTextEdit::document());
-  cursor.setPosition(document_.ToSingleBreakPos(document_.SelStart()));
-  cursor.setPosition(document_.ToSingleBreakPos(document_.SelStart() + document_.SelLength()),
-                     QTextCursor::KeepAnchor);
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  document_.Select(std::min(anchor_, caret_), std::abs(caret_ - anchor_));
   applying_ = false;
+  revealCaret_ = true;
+  StartBlink();
+  ScheduleRelayout();
 }
 
-// What the user typed, deleted or dropped becomes an edit of the document.
-// Qt may report a span wider than what changed, so the parts of it that
-// still show what the document holds are left alone: a character shown as
-// U+FFFD keeps its own value there.
-void TEditPane::ScreenContentsChange(int position, int removed, int added) {
-  if (applying_)
+void TEditPane::Insert(const QString& text) {
+  if (text.isEmpty() && document_.SelLength() == 0)
     return;
-  const int oldLength = document_.ToSingleBreakPos(document_.Length());
-  const int newLength = QPlainTextEdit::document()->characterCount() - 1;
-  position = std::clamp(position, 0, oldLength);
-  removed = std::clamp(removed, 0, oldLength - position);
-  added = std::clamp(added, 0, newLength - position);
-  if (added - removed != newLength - oldLength) {
-    // A report that does not add up: compare the whole texts instead.
-    position = 0;
-    removed = oldLength;
-    added = newLength;
-  }
-  const int start = document_.FromSingleBreakPos(position);
-  // Both sides with "\n" for every line break, as ScreenSpan reads them.
-  const QString before =
-      ScreenText(document_.View(start, document_.FromSingleBreakPos(position + removed) - start), false);
-  const QString after = ScreenSpan(QPlainTextEdit::document(), position, added);
-  const qsizetype limit = std::min(before.size(), after.size());
-  qsizetype prefix = 0;
-  while (prefix < limit && before[prefix] == after[prefix])
-    ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < limit - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-    ++suffix;
-  const int from = document_.FromSingleBreakPos(position + int(prefix));
-  const int to = document_.FromSingleBreakPos(position + removed - int(suffix));
-  if (from == to && prefix + suffix == after.size())
-    return;  // the span shows what the document holds
-  applying_ = true;
-  document_.Replace(from, to - from, after.mid(prefix, after.size() - prefix - suffix));
-  applying_ = false;
-  ScreenCursorMoved();
+  document_.ReplaceSelection(text);
 }
 
-void TEditPane::ScreenCursorMoved() {
-  if (applying_)
+void TEditPane::Erase(int from, int to) {
+  if (from != to)
+    document_.Replace(std::min(from, to), std::abs(to - from), QString());
+}
+
+void TEditPane::ScheduleRelayout() {
+  relayoutPending_ = true;
+  if (!relayoutTimer_.isActive())
+    relayoutTimer_.start(0, this);
+  viewport()->update();
+}
+
+// Whatever changed since the last time, in one go: the scroll bars follow
+// the text, and the caret comes into view if something moved it.
+void TEditPane::Relayout() const {
+  if (!relayoutPending_)
     return;
-  const QTextCursor cursor = textCursor();
-  const int start = document_.FromSingleBreakPos(cursor.selectionStart());
-  const int end = document_.FromSingleBreakPos(cursor.selectionEnd());
-  applying_ = true;
-  document_.Select(start, end - start);
-  applying_ = false;
-}
-
-QPoint TEditPane::CaretPos() const { return cursorRect().topLeft(); }
-
-void TEditPane::Hold() {
-  if (holds_++ == 0) {
-    holdCursor_ = QTextCursor(QPlainTextEdit::document());
-    holdCursor_.beginEditBlock();
+  relayoutPending_ = false;
+  UpdateScrollBars();
+  if (revealCaret_) {
+    revealCaret_ = false;
+    const_cast<TEditPane*>(this)->ensureCursorVisible();
   }
 }
 
-void TEditPane::Release() {
-  if (holds_ == 0 || --holds_ > 0)
-    return;
-  applying_ = true;  // the screen now tells of the edits it took from the document
-  holdCursor_.endEditBlock();
-  applying_ = false;
-  holdCursor_ = QTextCursor();
-  ShowSelection();
+void TEditPane::UpdateScrollBars() const {
+  const int rows = geometry_.RowCount();
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setRange(0, std::max(0, rows - VisibleRows()));
+  vertical->setPageStep(VisibleRows());
+  vertical->setSingleStep(1);
+  QScrollBar* horizontal = horizontalScrollBar();
+  const int width = geometry_.Wraps() ? 0 : int(std::ceil(geometry_.Width())) + 2 * Margin + CaretWidth;
+  horizontal->setRange(0, std::max(0, width - viewport()->width()));
+  horizontal->setPageStep(viewport()->width());
+  horizontal->setSingleStep(std::max(1, int(geometry_.Metrics().AverageWidth()) * 2));
 }
 
-void TEditPane::CatchUp() {
-  if (holds_ == 0)
-    return;
-  applying_ = true;
-  holdCursor_.endEditBlock();
-  applying_ = false;
-  ShowSelection();
-  holdCursor_.beginEditBlock();
+int TEditPane::VisibleRows() const {
+  return std::max(1, (viewport()->height() - Margin) / geometry_.Metrics().RowHeight());
 }
 
-// Standard editing keys must reach the window's menu actions (which carry
-// the same shortcuts) instead of the pane's built-in handling, so that paste
-// removes tabs and Ctrl+Z runs the editor's own undo.
-bool TEditPane::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    for (auto standard : {QKeySequence::Undo, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Copy,
-                          QKeySequence::SelectAll})
-      if (key->matches(standard)) {
-        e->ignore();
-        return false;
-      }
+QPoint TEditPane::ContentOffset() const {
+  return {horizontalScrollBar()->value(), verticalScrollBar()->value() * geometry_.Metrics().RowHeight()};
+}
+
+void TEditPane::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == relayoutTimer_.timerId()) {
+    relayoutTimer_.stop();
+    Relayout();
+  } else if (e->timerId() == blinkTimer_.timerId()) {
+    caretShown_ = !caretShown_;
+    RepaintCaret();
+  } else if (e->timerId() == scrollTimer_.timerId()) {
+    AutoScroll(lastMousePos_);
+  } else {
+    QAbstractScrollArea::timerEvent(e);
   }
-  return QPlainTextEdit::event(e);
 }
 
-// Shift+Enter would insert a line separator inside the line; the text has
-// only one kind of line break.
-void TEditPane::keyPressEvent(QKeyEvent* e) {
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
-    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
-    QPlainTextEdit::keyPressEvent(&plain);
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(e);
+void TEditPane::StartBlink() {
+  caretShown_ = hasFocus();
+  const int interval = QApplication::cursorFlashTime() / 2;
+  if (hasFocus() && interval > 0)
+    blinkTimer_.start(interval, this);
+  else
+    blinkTimer_.stop();
+  RepaintCaret();
 }
 
-// A third click selects the line with its line break, as in any editor;
-// the screen's own rule would take the whole block, which may hold many
-// lines of a long text.
-void TEditPane::mousePressEvent(QMouseEvent* e) {
-  const bool third = e->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
-                     sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
-                     (e->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
-  sinceDoubleClick_.invalidate();
-  if (!third) {
-    QPlainTextEdit::mousePressEvent(e);
-    return;
+void TEditPane::RepaintCaret() { viewport()->update(CaretRect().adjusted(-1, 0, 1, 0)); }
+
+void TEditPane::focusInEvent(QFocusEvent* e) {
+  StartBlink();
+  viewport()->update();
+  QAbstractScrollArea::focusInEvent(e);
+}
+
+void TEditPane::focusOutEvent(QFocusEvent* e) {
+  blinkTimer_.stop();
+  caretShown_ = false;
+  viewport()->update();  // the selection in its inactive colours
+  QAbstractScrollArea::focusOutEvent(e);
+}
+
+void TEditPane::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) {
+    geometry_.SetFont(font());
+    ApplyWrapWidth();
   }
-  const int offset = document_.FromSingleBreakPos(cursorForPosition(e->position().toPoint()).position());
+  QAbstractScrollArea::changeEvent(e);
+}
+
+void TEditPane::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  if (wrapMode_ == WidgetWidth)
+    ApplyWrapWidth();
+  else
+    ScheduleRelayout();
+}
+
+void TEditPane::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TEditPane::ensureCursorVisible() {
+  Relayout();
+  const TPlace place = PlaceOf(caret_);
+  const int row = RowOf(place);
+  QScrollBar* vertical = verticalScrollBar();
+  if (row < vertical->value())
+    vertical->setValue(row);
+  else if (row >= vertical->value() + VisibleRows())
+    vertical->setValue(row - VisibleRows() + 1);
+  const int x = int(CaretX());
+  QScrollBar* horizontal = horizontalScrollBar();
+  const int width = viewport()->width() - 2 * Margin - CaretWidth;
+  if (x < horizontal->value())
+    horizontal->setValue(x - width / 4);
+  else if (x > horizontal->value() + width)
+    horizontal->setValue(x - width * 3 / 4);
+}
+
+// Offsets and places.
+
+TEditPane::TPlace TEditPane::PlaceOf(int offset) const {
+  offset = std::clamp(offset, 0, document_.Length());
   const int line = document_.LineOfOffset(offset);
-  const int end = line < document_.BreakCount() ? document_.LineStart(line + 1) : document_.Length();
-  document_.Select(document_.LineStart(line), end - document_.LineStart(line));
+  const int at = offset - document_.LineStart(line);
+  const QList<TSegment> segments = geometry_.Segments(line);
+  const auto after =
+      std::upper_bound(segments.cbegin() + 1, segments.cend(), at, [](int pos, const TSegment& s) { return pos < s.Start; });
+  return {line, *(after - 1)};
 }
 
-void TEditPane::mouseDoubleClickEvent(QMouseEvent* e) {
-  QPlainTextEdit::mouseDoubleClickEvent(e);
-  sinceDoubleClick_.start();
-  doubleClickAt_ = e->position();
+int TEditPane::RowOf(const TPlace& place) const { return geometry_.FirstRow(place.Line) + place.Segment.Row; }
+
+std::unique_ptr<QTextLayout> TEditPane::LayoutOf(int line, const TSegment& segment, int preeditAt) const {
+  auto layout = std::make_unique<QTextLayout>(
+      TPaneMetrics::Shown(geometry_.LineText(line).mid(segment.Start, segment.Length)), geometry_.Metrics().Font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(geometry_.Metrics().TabStop());
+  option.setTextDirection(layoutDirection());
+  layout->setTextOption(option);
+  if (preeditAt >= 0 && !preedit_.isEmpty())
+    layout->setPreeditArea(preeditAt, preedit_);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine row = layout->createLine();
+  row.setLineWidth(1e7);
+  row.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return layout;
 }
 
-void TEditPane::mouseReleaseEvent(QMouseEvent* e) {
-  QPlainTextEdit::mouseReleaseEvent(e);
-  if (e->button() == Qt::LeftButton)
-    Q_EMIT Clicked();
-  Q_EMIT MouseReleased();
+// In content coordinates.
+qreal TEditPane::CaretX() const {
+  const TPlace place = PlaceOf(caret_);
+  const int at = caret_ - document_.LineStart(place.Line) - place.Segment.Start;
+  return Margin + place.Segment.X + LayoutOf(place.Line, place.Segment)->lineAt(0).cursorToX(at);
+}
+
+QRect TEditPane::OffsetRect(int offset) const {
+  Relayout();
+  const TPlace place = PlaceOf(offset);
+  const int at = offset - document_.LineStart(place.Line) - place.Segment.Start;
+  const qreal x = Margin + place.Segment.X + LayoutOf(place.Line, place.Segment)->lineAt(0).cursorToX(at);
+  const int rowHeight = geometry_.Metrics().RowHeight();
+  const QPoint origin = ContentOffset();
+  return QRect(int(x) - origin.x(), Margin + RowOf(place) * rowHeight - origin.y(), CaretWidth, rowHeight);
+}
+
+QRect TEditPane::CaretRect() const { return OffsetRect(caret_); }
+
+int TEditPane::OffsetAtRow(int row, qreal x) const {
+  row = std::clamp(row, 0, geometry_.RowCount() - 1);
+  const int line = geometry_.LineOfRow(row);
+  const int rowInLine = row - geometry_.FirstRow(line);
+  const QList<TSegment> segments = geometry_.Segments(line);
+  // The segment under x among the row's: the last that starts left of it.
+  auto segment = std::find_if(segments.cbegin(), segments.cend(), [&](const TSegment& s) { return s.Row == rowInLine; });
+  const auto rowEnd = std::find_if(segment, segments.cend(), [&](const TSegment& s) { return s.Row != rowInLine; });
+  const auto after = std::upper_bound(segment + 1, rowEnd, x - Margin, [](qreal left, const TSegment& s) { return left < s.X; });
+  segment = after - 1;
+  int at = LayoutOf(line, *segment)->lineAt(0).xToCursor(x - Margin - segment->X);
+  // The end of a row that wraps is the start of the next: stop before it.
+  if (at == segment->Length && rowEnd != segments.cend() && at > 0)
+    --at;
+  return document_.LineStart(line) + segment->Start + at;
+}
+
+int TEditPane::OffsetAt(QPoint point) const {
+  Relayout();
+  const QPoint content = point + ContentOffset();
+  const int rowHeight = geometry_.Metrics().RowHeight();
+  const int row = content.y() < Margin ? 0 : (content.y() - Margin) / rowHeight;
+  return OffsetAtRow(row, content.x());
+}
+
+QStringList TEditPane::ScreenLines() const {
+  QStringList lines;
+  const TPaneMetrics& metrics = geometry_.Metrics();
+  for (int line = 0; line <= document_.BreakCount(); ++line) {
+    const QStringView text = geometry_.LineText(line);
+    if (!geometry_.Wraps()) {
+      lines << TPaneMetrics::Shown(text);
+      continue;
+    }
+    for (const TSegment& row : metrics.Segments(text, geometry_.WrapWidth()))
+      lines << TPaneMetrics::Shown(text.mid(row.Start, row.Length));
+  }
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+// The clipboard.
+
+void TEditPane::cut() {
+  if (document_.SelLength() == 0)
+    return;
+  copy();
+  Insert(QString());
+}
+
+void TEditPane::copy() {
+  if (document_.SelLength() > 0)
+    QApplication::clipboard()->setMimeData(MimeDataFromSelection());
+}
+
+void TEditPane::paste() { InsertFromMimeData(QApplication::clipboard()->mimeData(), -1); }
+
+void TEditPane::selectAll() {
+  anchor_ = 0;
+  MoveCaret(document_.Length(), true);
 }
 
 // The selection as the document holds it: CR LF line ends, every character
 // its own.
-QMimeData* TEditPane::createMimeDataFromSelection() const {
+QMimeData* TEditPane::MimeDataFromSelection() const {
   auto* mime = new QMimeData;
   mime->setText(document_.SelText());
   return mime;
 }
 
-bool TEditPane::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
-
-// Only plain text comes in, whatever the source offers, and it goes into the
-// document, which shows it here.
-void TEditPane::insertFromMimeData(const QMimeData* source) {
-  if (!source->hasText())
+// Only plain text comes in, whatever the source offers, at the offset given
+// or over the selection.
+void TEditPane::InsertFromMimeData(const QMimeData* source, int at) {
+  if (!source || !source->hasText())
     return;
-  ScreenCursorMoved();
-  document_.ReplaceSelection(source->text());
-  ensureCursorVisible();
+  if (at >= 0)
+    MoveCaret(at, false);
+  Insert(source->text());
+}
+
+void TEditPane::SetPrimarySelection() const {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (clipboard->supportsSelection() && document_.SelLength() > 0)
+    clipboard->setText(document_.SelText(), QClipboard::Selection);
 }

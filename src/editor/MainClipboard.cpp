@@ -81,7 +81,7 @@ void TMainWindow::AddClipboardItems(QMenu* menu) {
     paste->setEnabled(text);
     pasteAll->setEnabled(text);
   };
-  connect(pane_, &QPlainTextEdit::selectionChanged, this, update);
+  connect(pane_, &TEditPane::selectionChanged, this, update);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, update);
   connect(menu, &QMenu::aboutToShow, this,
           [update] { Guard(ContextName("Clipboard1Click"), Mode::Boundary, update); });

@@ -1,7 +1,6 @@
 // Find and replace: the Find Text and Replace Text dialogs and F3 start the
 // model's search steps; a long Replace All keeps the window painted and
 // shows how far it got.
-#include "EditPane.h"
 #include "FindTextUnit.h"
 #include "MainUnit.h"
 #include "ReplaceTextUnit.h"
@@ -16,21 +15,18 @@ namespace {
 constexpr qint64 ProgressIntervalMs = 100;
 
 // A replace operation, which may become a chain of thousands of steps: the
-// wait cursor, the pane held until the end, and the title back as it was.
+// wait cursor, and the title back as it was. The pane lays out what the
+// chain changed once, when it next paints.
 class TLongEdit {
 public:
-  TLongEdit(QWidget& window, TEditPane& pane) : window_(window), pane_(pane) { pane_.Hold(); }
-  ~TLongEdit() {
-    pane_.Release();
-    window_.setWindowTitle(QStringLiteral("Quillsweep"));
-  }
+  explicit TLongEdit(QWidget& window) : window_(window) {}
+  ~TLongEdit() { window_.setWindowTitle(QStringLiteral("Quillsweep")); }
   TLongEdit(const TLongEdit&) = delete;
   TLongEdit& operator=(const TLongEdit&) = delete;
 
 private:
   TWaitCursor wait_;
   QWidget& window_;
-  TEditPane& pane_;
 };
 
 }  // namespace
@@ -59,10 +55,9 @@ void TMainWindow::Search(bool replace, bool dialog) {
         return;
       lastProgressShown_ = now;
       setWindowTitle(QStringLiteral("Quillsweep - %1 replaced").arg(replaced));
-      pane_->CatchUp();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    const TLongEdit edit(*this, *pane_);
+    const TLongEdit edit(*this);
     dialog ? model_.Search.Replace(*replaceTextDialog_) : model_.Search.ReplaceNext(*replaceTextDialog_);
   });
 }

@@ -105,7 +105,7 @@ void TMainWindow::ShowScope() {
 void TMainWindow::HorzScrollCheckBoxClick() {
   Guard(ContextName("HorzScrollCheckBoxClick"), Mode::Final, [&] {
     const bool scroll = horzScrollCheckBox_->isChecked();
-    pane_->setLineWrapMode(scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    pane_->setLineWrapMode(scroll ? TEditPane::NoWrap : TEditPane::WidgetWidth);
     pane_->setHorizontalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     pane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane_->setFocus();
@@ -117,7 +117,6 @@ void TMainWindow::HorzScrollCheckBoxClick() {
 // rectangle does not cover it; callers only use it to keep clear of it.
 QRect TMainWindow::SelTextBoundsRect() {
   return Guard(ContextName("SelTextBoundsRect"), Mode::Propagate, [&] {
-    pane_->CatchUp();  // the caret where the document put it
     const QFontMetrics metrics(pane_->font());
     const QPoint caret = pane_->CaretPos();
     const QString selected = model_.Document.SelText();
