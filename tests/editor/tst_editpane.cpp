@@ -5,21 +5,14 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
-
-namespace {
-
-// What the pane's own document shows, block breaks as "\n".
-QString Screen(TEditPane* pane) {
-  return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-}
-
-}  // namespace
 
 // The pane over the text document: what the user types becomes an edit of
 // the document, what the document does shows on screen, and neither loses a
@@ -109,12 +102,10 @@ private Q_SLOTS:
           break;
       }
       QCOMPARE(doc.Text(), reference);
-      QCOMPARE(Screen(&pane), TEditPane::ScreenText(reference));
     }
   }
 
-  // A long text shows many lines to a block; a third click still selects
-  // one line, with its line break.
+  // A third click selects one line, with its line break.
   void tripleClickSelectsOneLine() {
     TMainModel model;
     TEditPane pane(model.Document);
@@ -125,8 +116,7 @@ private Q_SLOTS:
     for (int i = 0; i < 5000; ++i)
       text += QStringLiteral("line %1\r\n").arg(i);
     model.Document.SetText(text);
-    QVERIFY(pane.document()->blockCount() < 5000 / 8);
-    const QPoint at = pane.cursorRect(QTextCursor(pane.document()->findBlockByNumber(0))).center() + QPoint(8, 0);
+    const QPoint at = pane.OffsetRect(0).center() + QPoint(8, 0);
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(model.Document.SelText(), QStringLiteral("line 0\r\n"));
@@ -161,36 +151,9 @@ private Q_SLOTS:
     QCOMPARE(doc.Text(), QStringLiteral("owo\r\n"));
   }
 
-  // A line of more than 100,000 characters keeps its shaped glyphs, where
-  // ever an edit puts it, so the caret and each repaint after the edit do
-  // not shape it again; other lines keep the screen's default.
-  void longLinesKeepTheirGlyphs_data() {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("at");
-    QTest::addColumn<QString>("inserted");
-    const QString longLine(150000, u'x');
-    QTest::newRow("the whole text") << QString() << 0 << longLine;
-    QTest::newRow("a middle line") << QString() << 0 << "a\r\n" + longLine + "\r\nb";
-    QTest::newRow("joined to the line before") << "ab\r\ncd" << 1 << longLine;
-    QTest::newRow("joined to the line after") << "x\r\nyz" << 3 << "p\r\n" + longLine;
-    QTest::newRow("short lines only") << QString() << 0 << "one\r\ntwo";
-  }
-
-  void longLinesKeepTheirGlyphs() {
-    QFETCH(QString, before);
-    QFETCH(int, at);
-    QFETCH(QString, inserted);
-    TMainModel model;
-    TEditPane pane(model.Document);
-    model.Document.SetText(before);
-    model.Document.Replace(at, 0, inserted);
-    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next())
-      QCOMPARE(block.layout()->cacheEnabled(), block.length() > 100000);
-  }
-
-  // Such a line draws only what is in view, and that exactly as Qt draws
-  // it: the same pixels as a plain QPlainTextEdit showing the same text,
-  // selection and scroll position.
+  // A long line draws in pieces, only those in view, and that exactly as
+  // Qt draws the whole line: the same pixels as a plain QPlainTextEdit
+  // showing the same text, selection and scroll position.
   void longLineDrawsAsQtDoes_data() {
     QTest::addColumn<int>("firstColumn");  // in view
     QTest::addColumn<int>("selColumn");    // where the selection starts on the long line; -1: all
@@ -213,9 +176,10 @@ private Q_SLOTS:
     TEditPane pane(model.Document);
     QPlainTextEdit plain;
     const QFont font(QStringLiteral("Liberation Mono"), 10);
-    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&pane), &plain}) {
-      edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+    for (QAbstractScrollArea* edit : {static_cast<QAbstractScrollArea*>(&pane), static_cast<QAbstractScrollArea*>(&plain)}) {
       edit->setFont(font);
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       edit->resize(420, 160);
       edit->show();
     }
@@ -233,8 +197,9 @@ private Q_SLOTS:
       cursor.setPosition(6 + selColumn + selLength, QTextCursor::KeepAnchor);
       plain.setTextCursor(cursor);
     }
+    QCoreApplication::processEvents();  // the pane lays out after the edits
     const int scroll = int(plain.document()->findBlockByNumber(1).layout()->lineAt(0).cursorToX(firstColumn));
-    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&pane), &plain})
+    for (QAbstractScrollArea* edit : {static_cast<QAbstractScrollArea*>(&pane), static_cast<QAbstractScrollArea*>(&plain)})
       edit->horizontalScrollBar()->setValue(scroll);
     QCOMPARE(pane.horizontalScrollBar()->value(), scroll);
     QCOMPARE(pane.viewport()->grab().toImage(), plain.viewport()->grab().toImage());

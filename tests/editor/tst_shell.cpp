@@ -58,7 +58,7 @@ class TestShell : public QObject {
   }
   void ClickPaneAt(int offset) {
     window->Model().SelectText(offset, 0);
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect().center());
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->CaretRect().center());
   }
 
 private Q_SLOTS:
@@ -91,7 +91,7 @@ private Q_SLOTS:
     Control<QCheckBox>(window, "HorzScrollCheckBox")->click();
     QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(pane->lineWrapMode(), TEditPane::WidgetWidth);
     Control<QCheckBox>(window, "HorzScrollCheckBox")->click();
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 8);
