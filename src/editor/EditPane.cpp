@@ -34,12 +34,18 @@ void TEditPane::setLineWrapMode(LineWrapMode mode) {
   ApplyWrapWidth();
 }
 
-// At a new width the top line stays where it was.
+// At a new width the caret stays in view if it was, and otherwise the top
+// line stays where it was.
 void TEditPane::ApplyWrapWidth() {
+  const qreal width = wrapMode_ == WidgetWidth ? std::max(1, viewport()->width() - 2 * Margin - CaretWidth) : 0;
+  if (width == geometry_.WrapWidth())
+    return;
+  const bool caretInView = viewport()->rect().intersects(CaretRect());
   const int topLine = geometry_.LineOfRow(verticalScrollBar()->value());
-  geometry_.SetWrapWidth(wrapMode_ == WidgetWidth ? std::max(1, viewport()->width() - 2 * Margin - CaretWidth) : 0);
+  geometry_.SetWrapWidth(width);
   UpdateScrollBars();
   verticalScrollBar()->setValue(geometry_.FirstRow(topLine));
+  revealCaret_ = revealCaret_ || caretInView;
   ScheduleRelayout();
 }
 
@@ -169,16 +175,15 @@ void TEditPane::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) {
     geometry_.SetFont(font());
     ApplyWrapWidth();
+    ScheduleRelayout();
   }
   QAbstractScrollArea::changeEvent(e);
 }
 
 void TEditPane::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  if (wrapMode_ == WidgetWidth)
-    ApplyWrapWidth();
-  else
-    ScheduleRelayout();
+  ApplyWrapWidth();
+  ScheduleRelayout();
 }
 
 void TEditPane::scrollContentsBy(int, int) { viewport()->update(); }

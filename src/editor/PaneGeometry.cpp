@@ -51,8 +51,9 @@ void TPaneGeometry::Edited(const TTextEdit& edit) {
     return;
   }
   const int first = document_.LineOfOffset(edit.Start);
-  const int removed = int(edit.Removed.count(u'\r'));
   const int inserted = document_.LineOfOffset(edit.Start + edit.InsertedLength) - first;
+  // The breaks it removed, from the line counts before and after.
+  const int removed = inserted - (document_.BreakCount() + 1 - int(perLine_.size()));
   const auto at = perLine_.begin() + first + 1;
   if (inserted > removed)
     perLine_.insert(at + removed, size_t(inserted - removed), 0.0f);

@@ -27,7 +27,12 @@ constexpr qreal DefaultTabStop = 80;
 
 TPaneMetrics::TPaneMetrics(const QFont& font)
     : font_(font), metrics_(font), rowHeight_(QFontMetrics(font).height()), tabStop_(DefaultTabStop),
-      bmp_(0x10000, std::numeric_limits<float>::quiet_NaN()) {}
+      bmp_(0x10000, std::numeric_limits<float>::quiet_NaN()) {
+  for (char16_t c = 0; c < ascii_.size(); ++c) {
+    qsizetype i = 0;
+    ascii_[c] = OtherAdvance(QStringView(&c, 1), i, 0);
+  }
+}
 
 QString TPaneMetrics::Shown(QStringView text) {
   QString shown = text.toString();
@@ -37,7 +42,7 @@ QString TPaneMetrics::Shown(QStringView text) {
   return shown;
 }
 
-qreal TPaneMetrics::Advance(QStringView line, qsizetype& i, qreal x) const {
+qreal TPaneMetrics::OtherAdvance(QStringView line, qsizetype& i, qreal x) const {
   const QChar c = line[i++];
   if (c == u'\t')
     return (std::floor(x / tabStop_) + 1) * tabStop_ - x;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -54,13 +55,23 @@ private:
   void Wrap(QStringView line, qreal width, const TSink& sink) const;
   void Pieces(QStringView line, const TSink& sink) const;
   // The advance of the character at i at x from its segment's start; i
-  // moves past it (both halves of a surrogate pair).
-  qreal Advance(QStringView line, qsizetype& i, qreal x) const;
+  // moves past it (both halves of a surrogate pair). ASCII, most of any
+  // mail, takes the short way.
+  qreal Advance(QStringView line, qsizetype& i, qreal x) const {
+    const char16_t c = line[i].unicode();
+    if (c < ascii_.size() && c != u'\t') {
+      ++i;
+      return ascii_[c];
+    }
+    return OtherAdvance(line, i, x);
+  }
+  qreal OtherAdvance(QStringView line, qsizetype& i, qreal x) const;
 
   QFont font_;
   QFontMetricsF metrics_;
   int rowHeight_;
   qreal tabStop_;
+  std::array<qreal, 128> ascii_;
   mutable std::vector<float> bmp_;  // NaN where not yet asked
   mutable QHash<char32_t, qreal> astral_;
 };

@@ -12,7 +12,9 @@ QString CrLfBreaks(const QString& text) {
   const QChar* const end = begin + text.size();
   qsizetype lone = 0;
   for (const QChar* c = begin; c < end; ++c)
-    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
+    if (c->unicode() > u'\r')
+      continue;  // nearly every character: one comparison
+    else if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
       ++c;
     else if (IsBreak(*c))
       ++lone;

@@ -205,6 +205,51 @@ private Q_SLOTS:
     QCOMPARE(pane.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
   }
 
+  // The platform's keys move the caret over the document, a line break as
+  // one step, and the caret comes into view, also at the end of a line of
+  // megabytes.
+  void keysMoveTheCaretIntoView_data() {
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("caret");  // -1: the end of the text
+    QTest::addColumn<int>("anchor");
+    // "ab cd\r\n" + a long line of "word " + "\r\nlast"
+    QTest::newRow("right over a line break") << false << QKeySequence("End, Right") << 7 << 7;
+    QTest::newRow("left over a line break") << false << QKeySequence("Down, Home, Left") << 5 << 5;
+    QTest::newRow("word right") << false << QKeySequence("Ctrl+Right") << 3 << 3;
+    QTest::newRow("shift selects from the anchor") << false << QKeySequence("Right, Shift+End") << 5 << 1;
+    QTest::newRow("down keeps the column") << false << QKeySequence("Right, Right, Down, Down") << 7 + 500002 + 2 << 7 + 500002 + 2;
+    QTest::newRow("end of the text") << false << QKeySequence("Ctrl+End") << -1 << -1;
+    QTest::newRow("end of the long line") << false << QKeySequence("Down, End") << 7 + 500000 << 7 + 500000;
+    QTest::newRow("wrapped: end of a row stays on it") << true << QKeySequence("Down, End") << 7 + 49 << 7 + 49;
+    QTest::newRow("wrapped: down a row") << true << QKeySequence("Down, Down") << 7 + 50 << 7 + 50;
+    QTest::newRow("wrapped: end of the text") << true << QKeySequence("Ctrl+End") << -1 << -1;
+  }
+  void keysMoveTheCaretIntoView() {
+    QFETCH(bool, wrapped);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    TMainModel model;
+    TEditPane pane(model.Document);
+    pane.setFont(QFont(QStringLiteral("Liberation Mono"), 10));
+    pane.setLineWrapMode(wrapped ? TEditPane::WidgetWidth : TEditPane::NoWrap);
+    // Fifty columns to a row.
+    const int columns = int(std::ceil(50 * QFontMetricsF(pane.font()).horizontalAdvance(u'x')));
+    pane.resize(columns + 2 * 4 + 1 + 2 * pane.frameWidth() + pane.verticalScrollBar()->sizeHint().width(), 200);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    model.Document.SetText("ab cd\r\n" + QStringLiteral("word ").repeated(100000) + "\r\nlast");
+    model.Document.Select(0, 0);
+    for (int i = 0; i < keys.count(); ++i)
+      QTest::keySequence(&pane, QKeySequence(keys[i]));
+    const int end = model.Document.Length();
+    QCOMPARE(pane.Caret(), caret < 0 ? end : caret);
+    QCOMPARE(pane.Anchor(), anchor < 0 ? end : anchor);
+    QCoreApplication::processEvents();
+    QVERIFY(pane.viewport()->rect().contains(pane.CaretRect()));
+  }
+
   void boundsRectLiesLeftOfCaret() {
     TMainWindow window;
     window.show();
