@@ -145,6 +145,7 @@ void TEditPane::dropEvent(QDropEvent* e) {
   MoveCaret(caret_, true);  // the dropped text selected
   e->acceptProposedAction();
   setFocus();
+  Q_EMIT MouseReleased();  // the button that dropped it came up over the text
 }
 
 // An input method's composition shows at the caret until it commits; the
