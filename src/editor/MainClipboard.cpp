@@ -72,17 +72,25 @@ void TMainWindow::AddClipboardItems(QMenu* menu) {
                           });
 
   // The items follow the selection and the clipboard at all times, not only
-  // when a menu opens, so a shortcut never acts on a stale state.
-  const auto update = [=, &document] {
+  // when a menu opens, so a shortcut never acts on a stale state. Asking
+  // another program's clipboard may take a round trip: only when it changed,
+  // not at each of the thousands of selections of a Replace All.
+  const auto selectionMoved = [=, &document] {
     const bool selection = document.SelLength() > 0;
     cut->setEnabled(selection);
     copy->setEnabled(selection);
+  };
+  const auto clipboardChanged = [=] {
     const bool text = ClipboardHasText();
     paste->setEnabled(text);
     pasteAll->setEnabled(text);
   };
-  connect(pane_, &TEditPane::selectionChanged, this, update);
-  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, update);
+  const auto update = [=] {
+    selectionMoved();
+    clipboardChanged();
+  };
+  connect(pane_, &TEditPane::selectionChanged, this, selectionMoved);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
   connect(menu, &QMenu::aboutToShow, this,
           [update] { Guard(ContextName("Clipboard1Click"), Mode::Boundary, update); });
   update();
