@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -248,6 +250,36 @@ private Q_SLOTS:
     QCOMPARE(pane.Anchor(), anchor < 0 ? end : anchor);
     QCoreApplication::processEvents();
     QVERIFY(pane.viewport()->rect().contains(pane.CaretRect()));
+  }
+
+  // An input method's composition shows without touching the text; what it
+  // commits replaces the selection. Text dropped from elsewhere goes in
+  // where it was dropped, selected.
+  void inputMethodsAndDropsEditTheDocument() {
+    TMainModel model;
+    TEditPane pane(model.Document);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    model.Document.SetText("one two\r\nthree");
+    model.Document.Select(4, 3);
+    QInputMethodEvent compose(QStringLiteral("zw"), {});
+    QApplication::sendEvent(&pane, &compose);
+    QCOMPARE(model.Document.Text(), QStringLiteral("one two\r\nthree"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("zwei"));
+    QApplication::sendEvent(&pane, &commit);
+    QCOMPARE(model.Document.Text(), QStringLiteral("one zwei\r\nthree"));
+    QCOMPARE(pane.Caret(), 8);
+
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("big\n"));
+    const QPoint at = pane.OffsetRect(10).center();  // "three"'s start
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(pane.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(pane.viewport(), &drop);
+    QCOMPARE(model.Document.Text(), QStringLiteral("one zwei\r\nbig\r\nthree"));
+    QCOMPARE(model.Document.SelText(), QStringLiteral("big\r\n"));
   }
 
   void boundsRectLiesLeftOfCaret() {
