@@ -219,8 +219,9 @@ bool TEditPane::event(QEvent* e) {
         e->ignore();
         return false;
       }
+    // Alt with a letter stays a menu's mnemonic.
     const bool typed = !key->text().isEmpty() && key->text()[0].isPrint() &&
-                       !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+                       !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                          key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                          (key->key() >= Qt::Key_Home && key->key() <= Qt::Key_PageDown);

@@ -252,6 +252,35 @@ private Q_SLOTS:
     QVERIFY(pane.viewport()->rect().contains(pane.CaretRect()));
   }
 
+  // Which keys the pane keeps from the window's shortcuts: typing and
+  // moving, not menu mnemonics, function keys or the editing commands the
+  // window's menus carry.
+  void keepsTypingFromShortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a letter") << int(Qt::Key_C) << int(Qt::NoModifier) << "c" << true;
+    QTest::newRow("a capital") << int(Qt::Key_C) << int(Qt::ShiftModifier) << "C" << true;
+    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << "" << true;
+    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << "" << true;
+    QTest::newRow("Alt+C, a mnemonic") << int(Qt::Key_C) << int(Qt::AltModifier) << "c" << false;
+    QTest::newRow("Ctrl+V, the window's Paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << false;
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << "" << false;
+  }
+  void keepsTypingFromShortcuts() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+    TMainModel model;
+    TEditPane pane(model.Document);
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::KeyboardModifiers(modifiers), text);
+    override.ignore();
+    QApplication::sendEvent(&pane, &override);
+    QCOMPARE(override.isAccepted(), kept);
+  }
+
   // An input method's composition shows without touching the text; what it
   // commits replaces the selection. Text dropped from elsewhere goes in
   // where it was dropped, selected.
