@@ -1,5 +1,8 @@
 #include "EditPane.h"
 
+#include "EditPaneAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -23,6 +26,7 @@ TEditPane::TEditPane(TTextDocument& document, QWidget* parent)
   anchor_ = document_.SelStart();
   caret_ = document_.SelStart() + document_.SelLength();
   ScheduleRelayout();
+  TEditPaneAccessible::Register();
 }
 
 TEditPane::~TEditPane() { document_.RemoveListener(this); }
@@ -53,6 +57,8 @@ void TEditPane::TextReplaced(const TTextEdit& edit) {
   geometry_.Edited(edit);
   desiredX_ = -1;
   ScheduleRelayout();
+  if (QAccessible::isActive())
+    TEditPaneAccessible::TellEdit(this, edit);
 }
 
 // The document's own selection (an operation, a search, an undo) shows with
@@ -65,6 +71,8 @@ void TEditPane::SelectionChanged() {
     revealCaret_ = true;
     ScheduleRelayout();
   }
+  if (QAccessible::isActive())
+    TEditPaneAccessible::TellSelection(this);
   Q_EMIT selectionChanged();
 }
 
