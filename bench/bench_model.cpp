@@ -1,0 +1,132 @@
+// Times the editor's operations on its model alone, without a window:
+// "Carriage returns", the Word Wrap panel's Apply (its default options: the
+// checked stripping first, 65 characters of a fixed pitch, a List Detected
+// question answered No) and "All selected items", each five rounds with
+// Undo between, on one file. Prints for each round the seconds and the
+// processor seconds of the operation, the edits it made and the characters
+// they removed (what its undo step holds), the memory of the process after
+// the operation and after Undo, and the part of it the allocator has handed
+// out. Ends with 1 when an Undo does not bring the text back.
+#include "BenchUsage.h"
+#include "ExceptionUnit.h"
+#include "MainModel.h"
+#include "StripStages.h"
+#include "TextFile.h"
+#include "WrapStages.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+
+namespace {
+
+const char* const Usage = R"(usage: bench_model FILE [carriage-returns | word-wrap | all-selected]
+Times "Carriage returns", the Word Wrap panel's Apply and "All selected
+items" (or the one named, for a profiler) on FILE in the editor's model,
+without a window: five rounds each, with Undo between. Prints per round
+seconds, processor seconds, the edits made and the characters they
+removed, the memory after the operation and after Undo (resident MB) and
+the allocator's part of it (MB in use).
+)";
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A field of /proc/self/status in MB.
+double StatusMegabytes(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key))
+      return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+double AllocatedMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+// What the document reports while an operation runs.
+class TEditCount final : public TTextDocumentListener {
+public:
+  qsizetype edits = 0;
+  qsizetype removed = 0;
+  void TextReplaced(const TTextEdit& edit) override {
+    ++edits;
+    removed += edit.Removed.size();
+  }
+};
+
+struct TOperation {
+  const char* name;
+  const char* option;
+  QList<TLineStage> stages;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QByteArray only = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+  const bool fit = argc == 2 || (argc == 3 && (only == "carriage-returns" || only == "word-wrap" || only == "all-selected"));
+  if (const int exit = UsageExit(argc, argv, Usage, fit); exit >= 0)
+    return exit;
+  // A file that cannot be read is reported on standard error.
+  QString text;
+  if (!Guard(TContextName("bench_model.", "main"), Mode::Final, [&] {
+        text = ReadTextFile(QString::fromLocal8Bit(argv[1])).text;
+        return true;
+      }))
+    return 1;
+  {
+    const QList<TOperation> operations = {
+        {"Carriage returns", "carriage-returns", {StripStage(TStripOp::CarriageReturns)}},
+        {"Word Wrap Apply", "word-wrap",
+         WordWrapStages(TStripSelection(), [] { return TReflowSettings(); }, {},
+                        [](TTokens&, const TListDetection&) { return TListAnswer(); })},
+        {"All selected items", "all-selected", StripStages(TStripSelection())},
+    };
+    std::printf("%.1f MB; memory before loading: %.0f MB\n", double(text.size()) / 1e6, StatusMegabytes("VmRSS:"));
+    std::printf("%-20s %5s %8s %8s %8s %10s %10s %10s %10s %10s\n", "operation", "round", "seconds", "cpu s", "edits",
+                "removed", "memory MB", "in use MB", "undone MB", "in use MB");
+    int failed = 0;
+    for (const TOperation& operation : operations) {
+      if (!only.isEmpty() && only != operation.option)
+        continue;
+      TMainModel model;
+      model.Document.SetText(text);
+      const QString loaded = model.Document.Text();
+      TEditCount count;
+      for (int round = 1; round <= 5; ++round) {
+        count = TEditCount();
+        model.Document.AddListener(&count);
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = CpuSeconds();
+        model.ApplyToScope(operation.stages);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double cpuSeconds = CpuSeconds() - cpu;
+        model.Document.RemoveListener(&count);
+        const double memory = StatusMegabytes("VmRSS:");
+        const double inUse = AllocatedMegabytes();
+        model.Pop();
+        if (model.Document.View(0, model.Document.Length()) != loaded) {
+          std::fprintf(stderr, "%s: Undo did not bring the text back\n", operation.name);
+          failed = 1;
+        }
+        std::printf("%-20s %5d %8.3f %8.3f %8lld %10lld %10.0f %10.0f %10.0f %10.0f\n", operation.name, round,
+                    seconds, cpuSeconds, static_cast<long long>(count.edits), static_cast<long long>(count.removed),
+                    memory, inUse, StatusMegabytes("VmRSS:"), AllocatedMegabytes());
+      }
+    }
+    std::printf("peak memory: %.0f MB\n", StatusMegabytes("VmHWM:"));
+    return failed;
+  }
+}
