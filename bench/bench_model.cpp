@@ -4,9 +4,9 @@
 // question answered No) and "All selected items", each five rounds with
 // Undo between, on one file. Prints for each round the seconds and the
 // processor seconds of the operation, the edits it made and the characters
-// they removed (what its undo step holds), the memory of the process after
-// the operation and after Undo, and the part of it the allocator has handed
-// out. Ends with 1 when an Undo does not bring the text back.
+// they removed (what its undo step holds), the memory of the process before
+// the operation, at its peak, after it and after Undo, and the part of the
+// last that the allocator has handed out. Ends with 1 when an Undo does not bring the text back.
 #include "BenchUsage.h"
 #include "ExceptionUnit.h"
 #include "MainModel.h"
@@ -28,8 +28,9 @@ Times "Carriage returns", the Word Wrap panel's Apply and "All selected
 items" (or the one named, for a profiler) on FILE in the editor's model,
 without a window: five rounds each, with Undo between. Prints per round
 seconds, processor seconds, the edits made and the characters they
-removed, the memory after the operation and after Undo (resident MB) and
-the allocator's part of it (MB in use).
+removed, the memory (resident MB) before the operation, at its peak, after
+it and after Undo, and the part of the last that the allocator has handed
+out (MB in use).
 )";
 
 double CpuSeconds() {
@@ -47,6 +48,13 @@ double StatusMegabytes(const char* key) {
     if (line.startsWith(key))
       return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024;
   return 0;
+}
+
+// The peak (VmHWM) starts again from the memory in use now.
+void ResetPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly))
+    clear.write("5");
 }
 
 double AllocatedMegabytes() {
@@ -94,8 +102,8 @@ int main(int argc, char** argv) {
         {"All selected items", "all-selected", StripStages(TStripSelection())},
     };
     std::printf("%.1f MB; memory before loading: %.0f MB\n", double(text.size()) / 1e6, StatusMegabytes("VmRSS:"));
-    std::printf("%-20s %5s %8s %8s %8s %10s %10s %10s %10s %10s\n", "operation", "round", "seconds", "cpu s", "edits",
-                "removed", "memory MB", "in use MB", "undone MB", "in use MB");
+    std::printf("%-20s %5s %8s %8s %8s %10s %10s %8s %8s %8s %10s\n", "operation", "round", "seconds", "cpu s", "edits",
+                "removed", "before MB", "peak MB", "after MB", "undone MB", "in use MB");
     int failed = 0;
     for (const TOperation& operation : operations) {
       if (!only.isEmpty() && only != operation.option)
@@ -106,6 +114,8 @@ int main(int argc, char** argv) {
       TEditCount count;
       for (int round = 1; round <= 5; ++round) {
         count = TEditCount();
+        const double before = StatusMegabytes("VmRSS:");
+        ResetPeak();
         model.Document.AddListener(&count);
         QElapsedTimer timer;
         timer.start();
@@ -114,19 +124,18 @@ int main(int argc, char** argv) {
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         const double cpuSeconds = CpuSeconds() - cpu;
         model.Document.RemoveListener(&count);
-        const double memory = StatusMegabytes("VmRSS:");
-        const double inUse = AllocatedMegabytes();
+        const double peak = StatusMegabytes("VmHWM:");
+        const double after = StatusMegabytes("VmRSS:");
         model.Pop();
         if (model.Document.View(0, model.Document.Length()) != loaded) {
           std::fprintf(stderr, "%s: Undo did not bring the text back\n", operation.name);
           failed = 1;
         }
-        std::printf("%-20s %5d %8.3f %8.3f %8lld %10lld %10.0f %10.0f %10.0f %10.0f\n", operation.name, round,
+        std::printf("%-20s %5d %8.3f %8.3f %8lld %10lld %10.0f %8.0f %8.0f %8.0f %10.0f\n", operation.name, round,
                     seconds, cpuSeconds, static_cast<long long>(count.edits), static_cast<long long>(count.removed),
-                    memory, inUse, StatusMegabytes("VmRSS:"), AllocatedMegabytes());
+                    before, peak, after, StatusMegabytes("VmRSS:"), AllocatedMegabytes());
       }
     }
-    std::printf("peak memory: %.0f MB\n", StatusMegabytes("VmHWM:"));
     return failed;
   }
 }

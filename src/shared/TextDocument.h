@@ -74,7 +74,9 @@ public:
   // Replaces [start, start + length) by text (its line breaks made CR LF);
   // the caret then stands after the inserted text. Tells the listeners of
   // the edit, then of the selection. Raises when the span lies outside.
-  void Replace(int start, int length, const QString& text);
+  // The text must not be a view of the document itself.
+  void Replace(int start, int length, QStringView text);
+  void Replace(int start, int length, const QString& text) { Replace(start, length, QStringView(text)); }
   // The selection replaced, the caret after the inserted text.
   void ReplaceSelection(const QString& text) { Replace(selStart_, selLength_, text); }
   // The same text changes nothing, the selection included. A different one

@@ -6,18 +6,24 @@ bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
-// Counts first, so that a text already in CR LF goes back untouched.
-QString CrLfBreaks(const QString& text) {
-  const QChar* const begin = text.constData();
-  const QChar* const end = begin + text.size();
+qsizetype LoneBreaks(QStringView text) {
+  const QChar* const end = text.data() + text.size();
   qsizetype lone = 0;
-  for (const QChar* c = begin; c < end; ++c)
+  for (const QChar* c = text.data(); c < end; ++c)
     if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
       ++c;
     else if (IsBreak(*c))
       ++lone;
+  return lone;
+}
+
+// Counts first, so that a text already in CR LF goes back untouched.
+QString CrLfBreaks(const QString& text) {
+  const qsizetype lone = LoneBreaks(text);
   if (lone == 0)
     return text;
+  const QChar* const begin = text.constData();
+  const QChar* const end = begin + text.size();
   QString result(text.size() + lone, Qt::Uninitialized);
   QChar* out = result.data();
   for (const QChar* c = begin; c < end; ++c) {
@@ -32,7 +38,6 @@ QString CrLfBreaks(const QString& text) {
   }
   return result;
 }
-
 
 QStringList SplitLines(QStringView text, TNul nul) {
   if (const qsizetype at = text.indexOf(QChar(u'\0')); at >= 0 && nul == TNul::EndsText)

@@ -15,4 +15,6 @@ QStringList SplitLines(QStringView text, TNul nul = TNul::EndsText);
 // Every lone CR and lone LF made CR LF; a text without them is returned
 // as it is, without a copy.
 QString CrLfBreaks(const QString& text);
+// The lone CRs and lone LFs of the text.
+qsizetype LoneBreaks(QStringView text);
 QString JoinLines(const QStringList& lines);
