@@ -15,12 +15,7 @@ const char* StripContextName(TStripOp op) {
   return "";
 }
 
-TLineStage StripStage(TStripOp op) {
-  return [op](QStringList lines) {
-    return Guard(TContextName("TMainWindow.", StripContextName(op)), Mode::Propagate,
-                 [&] { return ApplyStripOp(op, lines); });
-  };
-}
+TLineStage StripStage(TStripOp op) { return TLineStage::Stripping(op, TContextName("TMainWindow.", StripContextName(op))); }
 
 QList<TLineStage> StripStages(const TStripSelection& selection) {
   QList<TLineStage> stages;

@@ -3,19 +3,18 @@
 #include "ExceptionUnit.h"
 #include "StripStages.h"
 
-// The stripping reports under "All selected items", which it runs.
 QList<TLineStage> WordWrapStages(const std::optional<TStripSelection>& stripFirst,
                                  std::function<TReflowSettings()> settings, TTextWidth width, TListConfirm confirm) {
   QList<TLineStage> stages;
   if (stripFirst)
-    for (const TLineStage& strip : StripStages(*stripFirst))
-      stages << [strip](QStringList lines) {
-        return Guard(TContextName("TMainWindow.", "AllSelectedItemsButtonClick"), Mode::Propagate,
-                     [&] { return strip(std::move(lines)); });
-      };
-  stages << [settings = std::move(settings), width = std::move(width), confirm = std::move(confirm)](QStringList lines) {
-    return Reflow(std::move(lines), settings(), width, confirm);
-  };
+    stages << StripStages(*stripFirst);
+  stages << TLineStage::OverViews([settings = std::move(settings), width = std::move(width),
+                                    confirm = std::move(confirm)](const TScopeLines& in, TScopeLines& out) {
+    out.origin = in.IsEmpty() ? TScopeLines::PastEnd : in.Origin(0);
+    Reflow(in.Views(), settings(), width, confirm, out, [&](qsizetype first, qsizetype count) {
+      out.origin = first + count < qsizetype(in.Views().size()) ? in.Origin(first + count) : TScopeLines::PastEnd;
+    });
+  });
   stages << StripStage(TStripOp::DoubleBlankLines);
   return stages;
 }

@@ -1,0 +1,144 @@
+#include "ScopeLines.h"
+
+#include "ExceptionUnit.h"
+#include "TextModel.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+TContextName ContextName(const char* name) { return TContextName("TScopeLines.", name); }
+
+// Copied lines are kept in blocks of this many characters (a longer line
+// gets a block of its own), small enough to come from the heap.
+constexpr qsizetype BlockSize = 1 << 15;
+
+bool Inside(QStringView part, QStringView whole) {
+  const auto p = std::uintptr_t(part.utf16()), w = std::uintptr_t(whole.utf16());
+  return !whole.isNull() && p >= w && p + sizeof(char16_t) * size_t(part.size()) <= w + sizeof(char16_t) * size_t(whole.size());
+}
+
+// A run of lines that changed: `Length` characters at `Start` of the scope
+// give way to the run's text.
+struct TRun {
+  qsizetype Start = 0;
+  qsizetype Length = 0;
+  qsizetype TextFrom = 0;
+  qsizetype TextLength = 0;
+};
+
+}  // namespace
+
+bool TScopeLines::SameLine(QStringView line, const TScopeLines& scope, qsizetype from, qsizetype passed) {
+  if (from < passed || from >= qsizetype(scope.lines_.size()))
+    return false;
+  const QStringView same = scope.lines_[size_t(from)];
+  return line.size() == same.size() && (line.data() == same.data() || line == same);
+}
+
+TScopeLines TScopeLines::Read(const TTextDocument& document, int start, int length) {
+  return Guard(ContextName("Read"), Mode::Propagate, [&] {
+    TScopeLines lines;
+    const size_t count = size_t(document.LineOfOffset(start + length) - document.LineOfOffset(start) + 1);
+    lines.lines_.reserve(count);
+    lines.origins_.reserve(count);
+    ForEachLine(document.View(start, length), TNul::EndsText, [&](QStringView line) {
+      lines.origins_.push_back(qsizetype(lines.lines_.size()));
+      lines.lines_.push_back(line);
+    });
+    return lines;
+  });
+}
+
+TScopeLines TScopeLines::FromList(const QStringList& list) {
+  TScopeLines lines;
+  lines.lines_.reserve(size_t(list.size()));
+  lines.origins_.reserve(size_t(list.size()));
+  for (const QString& line : list)
+    lines.Line(line);
+  return lines;
+}
+
+void TScopeLines::Line(QStringView line) {
+  origins_.push_back(origin);
+  if (Inside(line, source)) {
+    lines_.push_back(line);
+    return;
+  }
+  if (line.size() > room_) {
+    room_ = std::max(line.size(), BlockSize);
+    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(room_)));
+    free_ = blocks_.back().get();
+  }
+  std::copy_n(line.utf16(), line.size(), free_);
+  lines_.emplace_back(free_, line.size());
+  free_ += line.size();
+  room_ -= line.size();
+}
+
+QStringList TScopeLines::ToList() const {
+  QStringList list;
+  list.reserve(qsizetype(lines_.size()));
+  for (QStringView line : lines_)
+    list << line.toString();
+  return list;
+}
+
+// The runs' texts are copied before the first edit, which moves the
+// document's text under the views.
+TScopeLines::TWritten TScopeLines::WriteBack(TTextDocument& document, int start, int length,
+                                             const TScopeLines& scope) const {
+  return Guard(ContextName("WriteBack"), Mode::Propagate, [&] {
+    const QStringView text = document.View(start, length);
+    const char16_t* const base = text.utf16();
+    // The lines end at a NUL, as the line view reads them.
+    const qsizetype indexOfNul = text.indexOf(QChar(u'\0'));
+    const qsizetype end = indexOfNul < 0 ? text.size() : indexOfNul;
+
+    QString inserted;
+    std::vector<TRun> runs;
+    qsizetype passed = 0;    // the scope's lines before it are matched or in a run
+    qsizetype kept = 0;      // and the text before it
+    qsizetype textFrom = 0;  // where the open run's text starts
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const QStringView line = lines_[i];
+      // A line a stage held back (double blank lines holds a blank one)
+      // goes on with the origin of the line after it.
+      qsizetype from = origins_[i] < 0 ? passed : origins_[i];
+      if (!SameLine(line, scope, from, passed) && !SameLine(line, scope, --from, passed)) {
+        if (LoneBreaks(line) == 0)
+          inserted += line;
+        else
+          inserted += CrLfBreaks(line.toString());
+        inserted += CrLf;
+        continue;
+      }
+      const QStringView same = scope.lines_[size_t(from)];
+      const qsizetype at = same.utf16() - base;
+      if (at > kept || inserted.size() > textFrom)
+        runs.push_back({kept, at - kept, textFrom, inserted.size() - textFrom});
+      passed = from + 1;
+      kept = at + same.size();
+      textFrom = inserted.size();
+      // A CR LF after the line stays; a lone break, or none, becomes CR LF.
+      if (kept + 1 < end && base[kept] == u'\r' && base[kept + 1] == u'\n')
+        kept += 2;
+      else
+        inserted += CrLf;
+    }
+    if (kept < text.size() || inserted.size() > textFrom)
+      runs.push_back({kept, text.size() - kept, textFrom, inserted.size() - textFrom});
+    // A run whose text is what it replaces changes nothing.
+    const auto runText = [&](const TRun& run) { return QStringView(inserted).mid(run.TextFrom, run.TextLength); };
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [&](const TRun& run) { return text.mid(run.Start, run.Length) == runText(run); }),
+               runs.end());
+    qsizetype shift = 0;
+    for (const TRun& run : runs) {
+      document.Replace(int(start + run.Start + shift), int(run.Length), runText(run));
+      shift += run.TextLength - run.Length;
+    }
+    return TWritten{int(length + shift), !runs.empty()};
+  });
+}
