@@ -9,6 +9,7 @@
 // last that the allocator has handed out. Ends with 1 when an Undo does not bring the text back.
 #include "BenchUsage.h"
 #include "ExceptionUnit.h"
+#include "LargeBlocks.h"
 #include "MainModel.h"
 #include "StripStages.h"
 #include "TextFile.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   const bool fit = argc == 2 || (argc == 3 && (only == "carriage-returns" || only == "word-wrap" || only == "all-selected"));
   if (const int exit = UsageExit(argc, argv, Usage, fit); exit >= 0)
     return exit;
+  ReturnLargeBlocksToSystem();  // as the editor does
   // A file that cannot be read is reported on standard error.
   QString text;
   if (!Guard(TContextName("bench_model.", "main"), Mode::Final, [&] {
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
         continue;
       TMainModel model;
       model.Document.SetText(text);
-      const QString loaded = model.Document.Text();
+      if (model.Document.View(0, model.Document.Length()) != text)
+        text = model.Document.Text();  // its lone line breaks made CR LF
       TEditCount count;
       for (int round = 1; round <= 5; ++round) {
         count = TEditCount();
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
         const double peak = StatusMegabytes("VmHWM:");
         const double after = StatusMegabytes("VmRSS:");
         model.Pop();
-        if (model.Document.View(0, model.Document.Length()) != loaded) {
+        if (model.Document.View(0, model.Document.Length()) != text) {
           std::fprintf(stderr, "%s: Undo did not bring the text back\n", operation.name);
           failed = 1;
         }

@@ -12,7 +12,7 @@ TContextName ContextName(const char* name) { return TContextName("TScopeLines.",
 
 // Copied lines are kept in blocks of this many characters (a longer line
 // gets a block of its own), small enough to come from the heap.
-constexpr qsizetype BlockSize = 1 << 15;
+constexpr qsizetype BlockSize = 1 << 18;
 
 bool Inside(QStringView part, QStringView whole) {
   const auto p = std::uintptr_t(part.utf16()), w = std::uintptr_t(whole.utf16());

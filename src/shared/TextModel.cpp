@@ -10,7 +10,9 @@ qsizetype LoneBreaks(QStringView text) {
   const QChar* const end = text.data() + text.size();
   qsizetype lone = 0;
   for (const QChar* c = text.data(); c < end; ++c)
-    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
+    if (c->unicode() > u'\r')
+      continue;  // nearly every character: one comparison
+    else if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
       ++c;
     else if (IsBreak(*c))
       ++lone;
