@@ -40,6 +40,10 @@ bool TScopeLines::SameLine(QStringView line, const TScopeLines& scope, qsizetype
 TScopeLines TScopeLines::Read(const TTextDocument& document, int start, int length) {
   return Guard(ContextName("Read"), Mode::Propagate, [&] {
     TScopeLines lines;
+    // A view of the whole text puts the gap at one end, where no view
+    // reaches across it: the lines then hold even when something reads the
+    // text before they are written back (the pane, while a dialog is open).
+    (void)document.View(0, document.Length());
     const size_t count = size_t(document.LineOfOffset(start + length) - document.LineOfOffset(start) + 1);
     lines.lines_.reserve(count);
     lines.origins_.reserve(count);
@@ -92,9 +96,6 @@ TScopeLines::TWritten TScopeLines::WriteBack(TTextDocument& document, int start,
   return Guard(ContextName("WriteBack"), Mode::Propagate, [&] {
     const QStringView text = document.View(start, length);
     const char16_t* const base = text.utf16();
-    // The lines end at a NUL, as the line view reads them.
-    const qsizetype indexOfNul = text.indexOf(QChar(u'\0'));
-    const qsizetype end = indexOfNul < 0 ? text.size() : indexOfNul;
 
     QString inserted;
     std::vector<TRun> runs;
@@ -121,8 +122,9 @@ TScopeLines::TWritten TScopeLines::WriteBack(TTextDocument& document, int start,
       passed = from + 1;
       kept = at + same.size();
       textFrom = inserted.size();
-      // A CR LF after the line stays; a lone break, or none, becomes CR LF.
-      if (kept + 1 < end && base[kept] == u'\r' && base[kept + 1] == u'\n')
+      // A CR LF after the line stays; none (the line ends the text, or a
+      // NUL ends the lines) becomes one.
+      if (kept + 1 < text.size() && base[kept] == u'\r' && base[kept + 1] == u'\n')
         kept += 2;
       else
         inserted += CrLf;

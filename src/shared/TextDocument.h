@@ -48,7 +48,9 @@ public:
   QString Mid(int start, int length) const;
   QChar At(int offset) const;
   // The characters [start, start + length) side by side. May move the gap,
-  // which costs its distance, and stays valid until the next edit.
+  // which costs its distance; valid until the next edit or the next view
+  // that moves the gap. A view of the whole text leaves the gap at an end,
+  // where no view moves it until the next edit.
   QStringView View(int start, int length) const;
 
   // Lines as the line view counts them: a final line break adds no line.
