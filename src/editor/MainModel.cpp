@@ -53,7 +53,10 @@ void TMainModel::ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo) {
       if (lines.back().IsEmpty() && scope_.SelectionOnly && next < stages.size())
         break;
     }
-    RestoreSelTextVals(lines.back(), span, lines.front());
+    // The lines go before the text is written: the rewrite holds what it needs.
+    const TScopeLines::TRewrite rewrite = lines.back().Rewrite(Document, span.Start, span.Length, lines.front());
+    lines.clear();
+    RestoreSelTextVals(rewrite, span);
   }
 }
 
@@ -126,14 +129,14 @@ TScopeLines TMainModel::SaveSelTextVals(TScopeSpan& span) {
   });
 }
 
-void TMainModel::RestoreSelTextVals(const TScopeLines& lines, const TScopeSpan& span, const TScopeLines& scope) {
+void TMainModel::RestoreSelTextVals(const TScopeLines::TRewrite& rewrite, const TScopeSpan& span) {
   Guard(ContextName("RestoreSelTextVals"), Mode::Propagate, [&] {
     // The edits set the scope by the caret they leave.
     const bool selectionOnly = scope_.SelectionOnly;
-    const TScopeLines::TWritten written = lines.WriteBack(Document, span.Start, span.Length, scope);
+    const int length = rewrite.Apply(Document);
     if (selectionOnly)
-      SelectText(span.Start, written.Length);
-    else if (written.Changed)
+      SelectText(span.Start, length);
+    else if (rewrite.ChangesText())
       Document.Select(0, 0);
     FollowSelection();
   });

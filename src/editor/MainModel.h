@@ -99,8 +99,8 @@ private:
     int Length = 0;
   };
   TScopeLines SaveSelTextVals(TScopeSpan& span);
-  // Writes the lines back over the scope (read as `scope`) and selects them.
-  void RestoreSelTextVals(const TScopeLines& lines, const TScopeSpan& span, const TScopeLines& scope);
+  // Writes the lines back over the scope and selects them.
+  void RestoreSelTextVals(const TScopeLines::TRewrite& rewrite, const TScopeSpan& span);
   // Runs the stage at first, or the stripping stages from first on, over
   // in; returns the last stage run: one whose lines ran out, if any did.
   qsizetype RunStages(const QList<TLineStage>& stages, qsizetype first, const TScopeLines& in, TScopeLines& out);

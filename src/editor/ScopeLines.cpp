@@ -19,15 +19,6 @@ bool Inside(QStringView part, QStringView whole) {
   return !whole.isNull() && p >= w && p + sizeof(char16_t) * size_t(part.size()) <= w + sizeof(char16_t) * size_t(whole.size());
 }
 
-// A run of lines that changed: `Length` characters at `Start` of the scope
-// give way to the run's text.
-struct TRun {
-  qsizetype Start = 0;
-  qsizetype Length = 0;
-  qsizetype TextFrom = 0;
-  qsizetype TextLength = 0;
-};
-
 }  // namespace
 
 bool TScopeLines::SameLine(QStringView line, const TScopeLines& scope, qsizetype from, qsizetype passed) {
@@ -89,16 +80,18 @@ QStringList TScopeLines::ToList() const {
   return list;
 }
 
-// The runs' texts are copied before the first edit, which moves the
-// document's text under the views.
-TScopeLines::TWritten TScopeLines::WriteBack(TTextDocument& document, int start, int length,
-                                             const TScopeLines& scope) const {
-  return Guard(ContextName("WriteBack"), Mode::Propagate, [&] {
+// The runs' texts are copied, for the first edit moves the document's text
+// under the views.
+TScopeLines::TRewrite TScopeLines::Rewrite(const TTextDocument& document, int start, int length,
+                                           const TScopeLines& scope) const {
+  return Guard(ContextName("Rewrite"), Mode::Propagate, [&] {
     const QStringView text = document.View(start, length);
     const char16_t* const base = text.utf16();
-
-    QString inserted;
-    std::vector<TRun> runs;
+    TRewrite rewrite;
+    rewrite.start_ = start;
+    rewrite.length_ = length;
+    QString& inserted = rewrite.inserted_;
+    std::vector<TRewrite::TRun>& runs = rewrite.runs_;
     qsizetype passed = 0;    // the scope's lines before it are matched or in a run
     qsizetype kept = 0;      // and the text before it
     qsizetype textFrom = 0;  // where the open run's text starts
@@ -132,15 +125,22 @@ TScopeLines::TWritten TScopeLines::WriteBack(TTextDocument& document, int start,
     if (kept < text.size() || inserted.size() > textFrom)
       runs.push_back({kept, text.size() - kept, textFrom, inserted.size() - textFrom});
     // A run whose text is what it replaces changes nothing.
-    const auto runText = [&](const TRun& run) { return QStringView(inserted).mid(run.TextFrom, run.TextLength); };
     runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const TRun& run) { return text.mid(run.Start, run.Length) == runText(run); }),
+                              [&](const TRewrite::TRun& run) {
+                                return text.mid(run.Start, run.Length) == rewrite.Text(run);
+                              }),
                runs.end());
+    return rewrite;
+  });
+}
+
+int TScopeLines::TRewrite::Apply(TTextDocument& document) const {
+  return Guard(ContextName("Apply"), Mode::Propagate, [&] {
     qsizetype shift = 0;
-    for (const TRun& run : runs) {
-      document.Replace(int(start + run.Start + shift), int(run.Length), runText(run));
+    for (const TRun& run : runs_) {
+      document.Replace(int(start_ + run.Start + shift), int(run.Length), Text(run));
       shift += run.TextLength - run.Length;
     }
-    return TWritten{int(length + shift), !runs.empty()};
+    return int(length_ + shift);
   });
 }

@@ -40,17 +40,14 @@ public:
   bool IsEmpty() const { return lines_.empty(); }
   QStringList ToList() const;
 
-  // Makes [start, start + length) of the document, which `scope` was read
-  // from and which is unchanged since, hold these lines, each followed by
-  // CR LF, with one edit for each run of lines that differ. A line stays
-  // where it is the same as the scope's line it came from (or, not known,
-  // the first one not yet passed). Returns the length of the span then,
-  // and whether the text changed.
-  struct TWritten {
-    int Length = 0;
-    bool Changed = false;
-  };
-  TWritten WriteBack(TTextDocument& document, int start, int length, const TScopeLines& scope) const;
+  // The edits that make [start, start + length) of the document, which
+  // `scope` was read from and which is unchanged since, hold these lines,
+  // each followed by CR LF: one for each run of lines that differ. A line
+  // stays where it is the same as the scope's line it came from (or, not
+  // known, the first one not yet passed). The rewrite keeps its own copy
+  // of the runs' texts, so that the lines may go before it is made.
+  class TRewrite;
+  TRewrite Rewrite(const TTextDocument& document, int start, int length, const TScopeLines& scope) const;
 
 private:
   // Whether line is the scope's line from, one not passed yet.
@@ -62,4 +59,28 @@ private:
   std::vector<std::unique_ptr<char16_t[]>> blocks_;
   char16_t* free_ = nullptr;
   qsizetype room_ = 0;
+};
+
+class TScopeLines::TRewrite {
+public:
+  // Makes the edits; returns the length of the span then.
+  int Apply(TTextDocument& document) const;
+  bool ChangesText() const { return !runs_.empty(); }
+
+private:
+  friend class TScopeLines;
+  // A run of lines that changed: `Length` characters at `Start` of the
+  // span give way to the run's text.
+  struct TRun {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    qsizetype TextFrom = 0;
+    qsizetype TextLength = 0;
+  };
+  QStringView Text(const TRun& run) const { return QStringView(inserted_).mid(run.TextFrom, run.TextLength); }
+
+  int start_ = 0;
+  int length_ = 0;
+  QString inserted_;
+  std::vector<TRun> runs_;
 };
