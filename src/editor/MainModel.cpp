@@ -34,7 +34,7 @@ TLineStage TLineStage::Stripping(TStripOp op, TContextName context) {
   return stage;
 }
 
-// The stages' lines are kept until they are written back: a stage may pass
+// Each stage's lines are kept until the rewrite is made: a stage may pass
 // on views of the lines it was given. When the lines of a selection run out
 // before the last stage, they are written back (the selection deleted), and
 // the stages after work on the whole text.

@@ -15,7 +15,9 @@ const char* StripContextName(TStripOp op) {
   return "";
 }
 
-TLineStage StripStage(TStripOp op) { return TLineStage::Stripping(op, TContextName("TMainWindow.", StripContextName(op))); }
+TLineStage StripStage(TStripOp op) {
+  return TLineStage::Stripping(op, TContextName("TMainWindow.", StripContextName(op)));
+}
 
 QList<TLineStage> StripStages(const TStripSelection& selection) {
   QList<TLineStage> stages;

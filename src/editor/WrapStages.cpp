@@ -1,8 +1,8 @@
 #include "WrapStages.h"
 
-#include "ExceptionUnit.h"
 #include "StripStages.h"
 
+// The re-flow's lines count as coming from the line it takes next.
 QList<TLineStage> WordWrapStages(const std::optional<TStripSelection>& stripFirst,
                                  std::function<TReflowSettings()> settings, TTextWidth width, TListConfirm confirm) {
   QList<TLineStage> stages;
