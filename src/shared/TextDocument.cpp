@@ -200,12 +200,16 @@ void TTextDocument::AddListener(TTextDocumentListener* listener) {
 
 void TTextDocument::RemoveListener(TTextDocumentListener* listener) { listeners_.removeAll(listener); }
 
+// A listener may come or go meanwhile: the loops go over a copy, const so
+// that it shares the list rather than copying it.
 void TTextDocument::Notify(const TTextEdit& edit) {
-  for (TTextDocumentListener* listener : QList(listeners_))
+  const QList<TTextDocumentListener*> listeners = listeners_;
+  for (TTextDocumentListener* listener : listeners)
     listener->TextReplaced(edit);
 }
 
 void TTextDocument::NotifySelection() {
-  for (TTextDocumentListener* listener : QList(listeners_))
+  const QList<TTextDocumentListener*> listeners = listeners_;
+  for (TTextDocumentListener* listener : listeners)
     listener->SelectionChanged();
 }
