@@ -84,7 +84,8 @@ struct TOperation {
 
 int main(int argc, char** argv) {
   const QByteArray only = argc == 3 ? QByteArray(argv[2]) : QByteArray();
-  const bool fit = argc == 2 || (argc == 3 && (only == "carriage-returns" || only == "word-wrap" || only == "all-selected"));
+  const bool fit =
+      argc == 2 || (argc == 3 && (only == "carriage-returns" || only == "word-wrap" || only == "all-selected"));
   if (const int exit = UsageExit(argc, argv, Usage, fit); exit >= 0)
     return exit;
   ReturnLargeBlocksToSystem();  // as the editor does
@@ -95,50 +96,48 @@ int main(int argc, char** argv) {
         return true;
       }))
     return 1;
-  {
-    const QList<TOperation> operations = {
-        {"Carriage returns", "carriage-returns", {StripStage(TStripOp::CarriageReturns)}},
-        {"Word Wrap Apply", "word-wrap",
-         WordWrapStages(TStripSelection(), [] { return TReflowSettings(); }, {},
-                        [](TTokens&, const TListDetection&) { return TListAnswer(); })},
-        {"All selected items", "all-selected", StripStages(TStripSelection())},
-    };
-    std::printf("%.1f MB; memory before loading: %.0f MB\n", double(text.size()) / 1e6, StatusMegabytes("VmRSS:"));
-    std::printf("%-20s %5s %8s %8s %8s %10s %10s %8s %8s %8s %10s\n", "operation", "round", "seconds", "cpu s", "edits",
-                "removed", "before MB", "peak MB", "after MB", "undone MB", "in use MB");
-    int failed = 0;
-    for (const TOperation& operation : operations) {
-      if (!only.isEmpty() && only != operation.option)
-        continue;
-      TMainModel model;
-      model.Document.SetText(text);
-      if (model.Document.View(0, model.Document.Length()) != text)
-        text = model.Document.Text();  // its lone line breaks made CR LF
-      TEditCount count;
-      for (int round = 1; round <= 5; ++round) {
-        count = TEditCount();
-        const double before = StatusMegabytes("VmRSS:");
-        ResetPeak();
-        model.Document.AddListener(&count);
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu = CpuSeconds();
-        model.ApplyToScope(operation.stages);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double cpuSeconds = CpuSeconds() - cpu;
-        model.Document.RemoveListener(&count);
-        const double peak = StatusMegabytes("VmHWM:");
-        const double after = StatusMegabytes("VmRSS:");
-        model.Pop();
-        if (model.Document.View(0, model.Document.Length()) != text) {
-          std::fprintf(stderr, "%s: Undo did not bring the text back\n", operation.name);
-          failed = 1;
-        }
-        std::printf("%-20s %5d %8.3f %8.3f %8lld %10lld %10.0f %8.0f %8.0f %8.0f %10.0f\n", operation.name, round,
-                    seconds, cpuSeconds, static_cast<long long>(count.edits), static_cast<long long>(count.removed),
-                    before, peak, after, StatusMegabytes("VmRSS:"), AllocatedMegabytes());
+  const QList<TOperation> operations = {
+      {"Carriage returns", "carriage-returns", {StripStage(TStripOp::CarriageReturns)}},
+      {"Word Wrap Apply", "word-wrap",
+       WordWrapStages(TStripSelection(), [] { return TReflowSettings(); }, {},
+                      [](TTokens&, const TListDetection&) { return TListAnswer(); })},
+      {"All selected items", "all-selected", StripStages(TStripSelection())},
+  };
+  std::printf("%.1f MB; memory with the file read: %.0f MB\n", double(text.size()) / 1e6, StatusMegabytes("VmRSS:"));
+  std::printf("%-20s %5s %8s %8s %8s %10s %10s %8s %8s %8s %10s\n", "operation", "round", "seconds", "cpu s", "edits",
+              "removed", "before MB", "peak MB", "after MB", "undone MB", "in use MB");
+  int failed = 0;
+  for (const TOperation& operation : operations) {
+    if (!only.isEmpty() && only != operation.option)
+      continue;
+    TMainModel model;
+    model.Document.SetText(text);
+    if (model.Document.View(0, model.Document.Length()) != text)
+      text = model.Document.Text();  // its lone line breaks made CR LF
+    TEditCount count;
+    for (int round = 1; round <= 5; ++round) {
+      count = TEditCount();
+      const double before = StatusMegabytes("VmRSS:");
+      ResetPeak();
+      model.Document.AddListener(&count);
+      QElapsedTimer timer;
+      timer.start();
+      const double cpu = CpuSeconds();
+      model.ApplyToScope(operation.stages);
+      const double seconds = double(timer.nsecsElapsed()) / 1e9;
+      const double cpuSeconds = CpuSeconds() - cpu;
+      model.Document.RemoveListener(&count);
+      const double peak = StatusMegabytes("VmHWM:");
+      const double after = StatusMegabytes("VmRSS:");
+      model.Pop();
+      if (model.Document.View(0, model.Document.Length()) != text) {
+        std::fprintf(stderr, "%s: Undo did not bring the text back\n", operation.name);
+        failed = 1;
       }
+      std::printf("%-20s %5d %8.3f %8.3f %8lld %10lld %10.0f %8.0f %8.0f %8.0f %10.0f\n", operation.name, round,
+                  seconds, cpuSeconds, static_cast<long long>(count.edits), static_cast<long long>(count.removed),
+                  before, peak, after, StatusMegabytes("VmRSS:"), AllocatedMegabytes());
     }
-    return failed;
   }
+  return failed;
 }

@@ -11,12 +11,14 @@ namespace {
 TContextName ContextName(const char* name) { return TContextName("TScopeLines.", name); }
 
 // Copied lines are kept in blocks of this many characters (a longer line
-// gets a block of its own), small enough to come from the heap.
+// gets a block of its own), large enough to come straight from the system,
+// which takes them back when the lines go.
 constexpr qsizetype BlockSize = 1 << 18;
 
 bool Inside(QStringView part, QStringView whole) {
   const auto p = std::uintptr_t(part.utf16()), w = std::uintptr_t(whole.utf16());
-  return !whole.isNull() && p >= w && p + sizeof(char16_t) * size_t(part.size()) <= w + sizeof(char16_t) * size_t(whole.size());
+  const auto bytes = [](QStringView view) { return sizeof(char16_t) * size_t(view.size()); };
+  return !whole.isNull() && p >= w && p + bytes(part) <= w + bytes(whole);
 }
 
 }  // namespace

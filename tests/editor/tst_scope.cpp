@@ -258,7 +258,8 @@ private Q_SLOTS:
       QVERIFY2(doc->Text() == plain.Text(), where.constData());
       QVERIFY2(doc->SelStart() == plain.SelStart() && doc->SelLength() == plain.SelLength(), where.constData());
       model->Pop();
-      QVERIFY2(doc->Text() == text && doc->SelStart() == startBefore && doc->SelLength() == lengthBefore, where.constData());
+      QVERIFY2(doc->Text() == text && doc->SelStart() == startBefore && doc->SelLength() == lengthBefore,
+               where.constData());
     }
   }
 
