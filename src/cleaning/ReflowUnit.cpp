@@ -43,11 +43,17 @@ public:
              TSink<QStringView>& out)
       : loop_(WrapSettings(settings, width, answer), out) {}
 
-  // Takes every token of the stream, which is left empty.
-  void Consume(TTokens& stream) {
+  // Takes every token of the stream, which is left empty; reached(line) is
+  // told when the first token of a line is next.
+  void Consume(TTokens& stream, const std::function<void(qsizetype line)>& reached) {
+    qint32 line = -1;
     while (!stream.IsEmpty()) {
       const QStringView text = stream.TextView(0);
       const TTokenInfo info = stream.GetInfoAtIndex(0);
+      if (info.Line > line) {
+        line = info.Line;
+        reached(line);
+      }
       const TWrapKind kind = info.Kind == tkBlankLine    ? TWrapKind::BlankLine
                              : info.Kind == tkListBullet ? TWrapKind::Bullet
                                                          : TWrapKind::Word;
@@ -100,7 +106,7 @@ void ReflowLines(const Lines& lines, const TReflowSettings& settings, const TTex
     if (!answer.Accepted)
       stream.RemoveListBullets();
     TTokenWrap loop(settings, width, answer, out);
-    loop.Consume(stream);
+    loop.Consume(stream, [&](qsizetype line) { taken(line, 0); });
     loop.Finish();
   });
 }

@@ -55,7 +55,8 @@ QStringList Reflow(QStringList lines, const TReflowSettings& settings, const TTe
                    const TListConfirm& confirm);
 // The same over lines given as views, each output line passed to out as it
 // is made; taken(first, count) is told when lines [first, first + count)
-// have been taken, so that what out receives next comes after them.
+// have been taken (none, when count is 0) and what out receives next comes
+// from line first + count on.
 void Reflow(std::span<const QStringView> lines, const TReflowSettings& settings, const TTextWidth& width,
             const TListConfirm& confirm, TSink<QStringView>& out,
             const std::function<void(qsizetype first, qsizetype count)>& taken);

@@ -10,7 +10,6 @@
 #include "LineSink.h"
 #include "TextDocument.h"
 
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,9 +26,7 @@ public:
 
   // What a stage is working on while it passes lines on: a line inside
   // `source` is kept as a view (any other is copied here), and each line
-  // counts as coming from the scope's line `origin` (-1: not known;
-  // PastEnd: from none).
-  static constexpr qsizetype PastEnd = std::numeric_limits<qsizetype>::max();
+  // counts as coming from the scope's line `origin` (-1: not known).
   QStringView source;
   qsizetype origin = -1;
   void Line(QStringView line) override;

@@ -2,7 +2,8 @@
 
 #include "StripStages.h"
 
-// The re-flow's lines count as coming from the line it takes next.
+// The re-flow's lines count as coming from the line it takes next, or the
+// last one, once it has taken them all.
 QList<TLineStage> WordWrapStages(const std::optional<TStripSelection>& stripFirst,
                                  std::function<TReflowSettings()> settings, TTextWidth width, TListConfirm confirm) {
   QList<TLineStage> stages;
@@ -10,10 +11,10 @@ QList<TLineStage> WordWrapStages(const std::optional<TStripSelection>& stripFirs
     stages << StripStages(*stripFirst);
   stages << TLineStage::OverViews([settings = std::move(settings), width = std::move(width),
                                     confirm = std::move(confirm)](const TScopeLines& in, TScopeLines& out) {
-    out.origin = in.IsEmpty() ? TScopeLines::PastEnd : in.Origin(0);
-    Reflow(in.Views(), settings(), width, confirm, out, [&](qsizetype first, qsizetype count) {
-      out.origin = first + count < qsizetype(in.Views().size()) ? in.Origin(first + count) : TScopeLines::PastEnd;
-    });
+    const qsizetype last = qsizetype(in.Views().size()) - 1;
+    const auto from = [&](qsizetype line) { out.origin = last < 0 ? -1 : in.Origin(std::min(line, last)); };
+    from(0);
+    Reflow(in.Views(), settings(), width, confirm, out, [&](qsizetype first, qsizetype count) { from(first + count); });
   });
   stages << StripStage(TStripOp::DoubleBlankLines);
   return stages;

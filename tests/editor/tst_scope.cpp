@@ -1,6 +1,7 @@
 #include "MainModel.h"
 #include "StripStages.h"
 #include "TextModel.h"
+#include "WrapStages.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -277,6 +278,32 @@ private Q_SLOTS:
     QCOMPARE(log.edits[0].Removed, QStringLiteral("> one\r\n"));
     QCOMPARE(log.edits[1].Removed, QStringLiteral("> three\r\n> four\r\n"));
     QCOMPARE(model->UndoStack.TopText(), QStringLiteral("> one\r\ntwo\r\n> three\r\n> four\r\nfive\r\n"));
+  }
+
+  // The re-flow tells where its lines come from, also when it asks whether
+  // the text is a list: the lines it leaves as they were are not written.
+  void reflowRewritesOnlyTheParagraphsItChanges() {
+    const QString text = "1. one\r\n2. two\r\n3. three\r\n\r\nA line that stays.\r\n";
+    const TListConfirm no = [](TTokens&, const TListDetection&) { return TListAnswer(); };
+    doc->SetText(text);
+    TReflowSettings settings;
+    settings.PreserveBlankLines = true;
+    bool asked = false;
+    TEditLog log;
+    doc->AddListener(&log);
+    model->ApplyToScope(WordWrapStages({}, [&] { return settings; }, {}, [&](TTokens& stream, const TListDetection& list) {
+      asked = true;
+      return no(stream, list);
+    }));
+    doc->RemoveListener(&log);
+    QVERIFY(asked);
+    QCOMPARE(doc->Text(),
+             JoinLines(ApplyStripOp(TStripOp::DoubleBlankLines, Reflow(SplitLines(text), settings, {}, no))));
+    // Re-flowed lines keep the space after their last word: only the blank
+    // line stays.
+    QCOMPARE(log.edits.size(), 2);
+    QCOMPARE(log.edits[0].Removed, QStringLiteral("1. one\r\n2. two\r\n3. three\r\n"));
+    QCOMPARE(log.edits[1].Removed, QStringLiteral("A line that stays.\r\n"));
   }
 
   // A stage that opens a dialog lets the pane read the text meanwhile;
