@@ -9,6 +9,7 @@
 #include "BenchUsage.h"
 #include "EditPane.h"
 #include "ExceptionUnit.h"
+#include "LargeBlocks.h"
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "StrFcns.h"
@@ -56,6 +57,7 @@ of each path.
 int main(int argc, char** argv) {
   if (const int exit = UsageExit(argc, argv, Usage, argc == 2); exit >= 0)
     return exit;
+  ReturnLargeBlocksToSystem();  // as the editor does
   // A file that cannot be read is reported on standard error.
   TTextFile file;
   if (!Guard(TContextName("bench_editor.", "main"), Mode::Final, [&] {

@@ -4,10 +4,12 @@
 // are rebuilt word by word against the wrap width. The caller strips before
 // (when asked) and removes double blank lines after.
 
+#include "LineSink.h"
 #include "ListWrapUnit.h"
 #include "SortedTokensUnit.h"
 
 #include <functional>
+#include <span>
 
 struct TReflowSettings {
   int WrapWidth = 65;               // N: characters, or widths of "x" when the pitch is variable
@@ -51,3 +53,10 @@ int FirstLineIndent(bool fixedPitch);
 // text outgrows the token store.
 QStringList Reflow(QStringList lines, const TReflowSettings& settings, const TTextWidth& width,
                    const TListConfirm& confirm);
+// The same over lines given as views, each output line passed to out as it
+// is made; taken(first, count) is told when lines [first, first + count)
+// have been taken (none, when count is 0) and what out receives next comes
+// from line first + count on.
+void Reflow(std::span<const QStringView> lines, const TReflowSettings& settings, const TTextWidth& width,
+            const TListConfirm& confirm, TSink<QStringView>& out,
+            const std::function<void(qsizetype first, qsizetype count)>& taken);

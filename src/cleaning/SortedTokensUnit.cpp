@@ -16,17 +16,26 @@ int CompareIgnoringCase(QStringView a, QStringView b) {
 
 bool IsInt32Text(QStringView text) { return TextUnits::IsInt32(TextUnits::Units(text)); }
 
-TListDetection DetectList(const QStringList& lines) {
+namespace {
+
+template <class Lines>
+TListDetection Detect(const Lines& lines) {
   return Guard(DetectName("DetectList"), Mode::Propagate, [&] {
     TListDetectorOf<QStringView> detector;
     while (detector.NeedsPass()) {
-      for (const QString& line : lines)
+      for (const auto& line : lines)
         detector.Line(line);
       detector.EndPass();
     }
     return detector.Result();
   });
 }
+
+}  // namespace
+
+TListDetection DetectList(const QStringList& lines) { return Detect(lines); }
+
+TListDetection DetectList(std::span<const QStringView> lines) { return Detect(lines); }
 
 QString DominantListTypeStr(int listType) {
   return Guard(DetectName("DominantListTypeStr"), Mode::Propagate, [&] {

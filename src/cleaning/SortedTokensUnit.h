@@ -8,6 +8,8 @@
 
 #include "TokensUnit.h"
 
+#include <span>
+
 // The outcome of list detection over a block of lines.
 struct TListDetection {
   bool Detected = false;        // position 1 found a common item
@@ -18,6 +20,7 @@ struct TListDetection {
 // Runs list detection on the lines. Never fails on any text; raises only
 // when memory runs out.
 TListDetection DetectList(const QStringList& lines);
+TListDetection DetectList(std::span<const QStringView> lines);
 
 // "bulleted", "numbered" or "lettered" for 1 to 3, "invalid" otherwise.
 QString DominantListTypeStr(int listType);

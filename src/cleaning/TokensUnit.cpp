@@ -16,8 +16,8 @@ bool Separates(TTokenKind kind) { return kind == tkBlankLine || kind == tkListBu
 
 // Every token Parse makes, in stream order: visit(text, kind, line, position,
 // spaceAfter). Shared by the counting pass and the filling pass.
-template <class Visit>
-void ForEachToken(const QStringList& lines, qsizetype first, qsizetype end, Visit visit) {
+template <class Lines, class Visit>
+void ForEachToken(const Lines& lines, qsizetype first, qsizetype end, Visit visit) {
   for (qsizetype i = first; i < end; ++i) {
     const QStringView line(lines[i]);
     qsizetype pos = 0;
@@ -116,12 +116,20 @@ QString TTokens::GetToken(QString& text, int line, int position) {
   });
 }
 
-void TTokens::Parse(const QStringList& lines, qsizetype first, qsizetype count) {
+void TTokens::Parse(const QStringList& lines, qsizetype first, qsizetype count) { ParseLines(lines, first, count); }
+
+void TTokens::Parse(std::span<const QStringView> lines, qsizetype first, qsizetype count) {
+  ParseLines(lines, first, count);
+}
+
+template <class Lines>
+void TTokens::ParseLines(const Lines& lines, qsizetype first, qsizetype count) {
   Guard(ContextName("Parse"), Mode::Propagate, [&] {
     Clear();
-    if (first < 0 || first > lines.size())
-      RaiseMessage(QStringLiteral("Line %1 out of bounds (%2 lines)").arg(first).arg(lines.size()));
-    const qsizetype end = count < 0 ? lines.size() : std::min(lines.size(), first + count);
+    const qsizetype size = qsizetype(lines.size());
+    if (first < 0 || first > size)
+      RaiseMessage(QStringLiteral("Line %1 out of bounds (%2 lines)").arg(first).arg(size));
+    const qsizetype end = count < 0 ? size : std::min(size, first + count);
     // Count first so that the pool is allocated once, at its final size.
     qsizetype chars = 0;
     ForEachToken(lines, first, end, [&](QStringView token, TTokenKind, int, int, bool) { chars += token.size(); });

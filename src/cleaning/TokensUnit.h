@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 
 enum TTokenKind : quint8 {
   tkWord = 0,        // two or more letters; also a former list bullet
@@ -73,6 +74,7 @@ public:
   // Clears the stream and fills it from the lines, or from count lines
   // starting at first (Line still counts from lines[0]; count -1: to the end).
   void Parse(const QStringList& lines, qsizetype first = 0, qsizetype count = -1);
+  void Parse(std::span<const QStringView> lines, qsizetype first = 0, qsizetype count = -1);
 
   // The info record of entry i; raises when i is outside 0..Count()-1.
   TTokenInfo GetInfoAtIndex(int i) const;
@@ -107,6 +109,9 @@ public:
   void RemoveListBullets();
 
 private:
+  template <class Lines>
+  void ParseLines(const Lines& lines, qsizetype first, qsizetype count);
+
   // Token texts live in one pool; an entry holds its place in it. Parse
   // writes texts in stream order, so a word's pieces sit side by side and
   // joining them only widens the first entry. The entries sit in a deque so

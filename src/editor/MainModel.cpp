@@ -1,7 +1,7 @@
 #include "MainModel.h"
 
 #include "ExceptionUnit.h"
-#include "TextModel.h"
+#include "StripChain.h"
 
 namespace {
 
@@ -21,41 +21,123 @@ void TMainModel::SetScope(const TScope& scope) {
     ScopeChanged();
 }
 
+TLineStage TLineStage::OverViews(TViewStep step) {
+  TLineStage stage;
+  stage.views_ = std::move(step);
+  return stage;
+}
+
+TLineStage TLineStage::Stripping(TStripOp op, TContextName context) {
+  TLineStage stage;
+  stage.strip_ = op;
+  stage.context_ = std::move(context);
+  return stage;
+}
+
+// Each stage's lines are kept until the rewrite is made: a stage may pass
+// on views of the lines it was given. When the lines of a selection run out
+// before the last stage, they are written back (the selection deleted), and
+// the stages after work on the whole text.
 void TMainModel::ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo) {
   if (undo == TUndoStep::Snapshot)
     Push();
-  if (stages.isEmpty())
-    return;
-  int selStart = 0;
-  QStringList lines = SaveSelTextVals(selStart);
-  for (qsizetype i = 0; i < stages.size(); ++i) {
-    lines = stages[i](std::move(lines));
-    if (lines.isEmpty() && scope_.SelectionOnly && i + 1 < stages.size()) {
-      RestoreSelTextVals(lines, selStart);
-      lines = SaveSelTextVals(selStart);
+  for (qsizetype next = 0; next < stages.size();) {
+    TScopeSpan span;
+    std::vector<TScopeLines> lines;
+    lines.push_back(SaveSelTextVals(span));
+    while (next < stages.size()) {
+      TScopeLines out;
+      const qsizetype last = RunStages(stages, next, lines.back(), out);
+      lines.push_back(std::move(out));
+      next = last + 1;
+      if (lines.back().IsEmpty() && scope_.SelectionOnly && next < stages.size())
+        break;
     }
+    // The lines go before the text is written: the rewrite holds what it needs.
+    const TScopeLines::TRewrite rewrite = lines.back().Rewrite(Document, span.Start, span.Length, lines.front());
+    lines.clear();
+    RestoreSelTextVals(rewrite, span);
   }
-  RestoreSelTextVals(lines, selStart);
 }
 
-QStringList TMainModel::SaveSelTextVals(int& selStart) {
-  return Guard(ContextName("SaveSelTextVals"), Mode::Propagate, [&] {
-    if (!scope_.SelectionOnly)
-      return SplitLines(Document.View(0, Document.Length()));
-    selStart = Document.SelStart();
-    return SplitLines(Document.View(Document.SelStart(), Document.SelLength()));
+namespace {
+
+// Counts the lines a stage passes on.
+class TCounted final : public TSink<QStringView> {
+public:
+  explicit TCounted(TSink<QStringView>& next) : next_(next) {}
+  qsizetype count = 0;
+  void Line(QStringView line) override {
+    ++count;
+    next_.Line(line);
+  }
+  void Finish() override { next_.Finish(); }
+
+private:
+  TSink<QStringView>& next_;
+};
+
+}  // namespace
+
+// A run of stripping stages is one pass: each stage a chain of its own,
+// counted, so that the first whose lines ran out is known. A stage alone
+// reports under its own context.
+qsizetype TMainModel::RunStages(const QList<TLineStage>& stages, qsizetype first, const TScopeLines& in,
+                                TScopeLines& out) {
+  const TLineStage& stage = stages[first];
+  if (stage.list_) {
+    out = TScopeLines::FromList(stage.list_(in.ToList()));
+    return first;
+  }
+  if (stage.views_) {
+    stage.views_(in, out);
+    return first;
+  }
+  qsizetype last = first;
+  while (last + 1 < stages.size() && stages[last + 1].strip_)
+    ++last;
+  const TContextName context = last == first ? stage.context_ : TContextName("Stripping.", "ApplyStripOps");
+  return Guard(context, Mode::Propagate, [&] {
+    std::vector<std::unique_ptr<TCounted>> counts;
+    std::vector<std::unique_ptr<TTextStripChain>> chains;
+    TSink<QStringView>* head = &out;
+    for (qsizetype i = last; i >= first; --i) {
+      counts.push_back(std::make_unique<TCounted>(*head));
+      chains.push_back(std::make_unique<TTextStripChain>(QList<TStripOp>{*stages[i].strip_}, *counts.back()));
+      head = chains.back().get();
+    }
+    const std::span<const QStringView> lines = in.Views();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      out.source = lines[i];
+      out.origin = in.Origin(qsizetype(i));
+      head->Line(lines[i]);
+    }
+    out.source = QStringView();
+    head->Finish();
+    for (qsizetype i = first; i < last; ++i)
+      if (counts[size_t(last - i)]->count == 0)
+        return i;
+    return last;
   });
 }
 
-void TMainModel::RestoreSelTextVals(const QStringList& lines, int selStart) {
+TScopeLines TMainModel::SaveSelTextVals(TScopeSpan& span) {
+  return Guard(ContextName("SaveSelTextVals"), Mode::Propagate, [&] {
+    span = scope_.SelectionOnly ? TScopeSpan{Document.SelStart(), Document.SelLength()}
+                                : TScopeSpan{0, Document.Length()};
+    return TScopeLines::Read(Document, span.Start, span.Length);
+  });
+}
+
+void TMainModel::RestoreSelTextVals(const TScopeLines::TRewrite& rewrite, const TScopeSpan& span) {
   Guard(ContextName("RestoreSelTextVals"), Mode::Propagate, [&] {
-    const QString joined = JoinLines(lines);
-    if (scope_.SelectionOnly) {
-      Document.ReplaceSelection(joined);
-      SelectText(selStart, int(joined.size()));
-    } else {
-      Document.SetText(joined);
-    }
+    // The edits set the scope by the caret they leave.
+    const bool selectionOnly = scope_.SelectionOnly;
+    const int length = rewrite.Apply(Document);
+    if (selectionOnly)
+      SelectText(span.Start, length);
+    else if (rewrite.ChangesText())
+      Document.Select(0, 0);
     FollowSelection();
   });
 }

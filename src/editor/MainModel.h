@@ -4,13 +4,18 @@
 // window shows this state and its handlers connect controls to these
 // routines, so all of it runs and is tested without a screen.
 
+#include "ExceptionUnit.h"
+#include "ScopeLines.h"
 #include "SearchSteps.h"
+#include "Stripping.h"
 #include "TextDocument.h"
 #include "UndoStack.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 // What the next operation works on: the selection, when there is one and
 // the user has not chosen the whole text over it; otherwise the whole text.
@@ -19,8 +24,30 @@ struct TScope {
   bool SelectionOnly = false;
 };
 
-// One step of an operation on the scope's lines.
-using TLineStage = std::function<QStringList(QStringList)>;
+// One step of an operation on the scope's lines: a function of the list of
+// lines, a step over their views that passes its lines on, or a stripping
+// operation, reporting under the given context. Stripping operations that
+// follow each other run in one pass, each line through all of them in turn.
+class TLineStage {
+public:
+  using TListStep = std::function<QStringList(QStringList)>;
+  using TViewStep = std::function<void(const TScopeLines& in, TScopeLines& out)>;
+
+  template <class Step>
+    requires std::is_invocable_r_v<QStringList, Step&, QStringList>
+  TLineStage(Step step) : list_(std::move(step)) {}
+  static TLineStage OverViews(TViewStep step);
+  static TLineStage Stripping(TStripOp op, TContextName context);
+
+private:
+  friend class TMainModel;
+  TLineStage() = default;
+
+  TListStep list_;
+  TViewStep views_;
+  std::optional<TStripOp> strip_;
+  TContextName context_{"", ""};
+};
 
 // An operation the user started takes one undo snapshot; one that another
 // operation runs takes none of its own.
@@ -66,10 +93,17 @@ private:
   // Every change of the text sets the scope anew.
   void TextReplaced(const TTextEdit&) override { FollowSelection(); }
   void SetScope(const TScope& scope);
-  // The scope's lines, and where a selection scope started.
-  QStringList SaveSelTextVals(int& selStart);
+  // Where the scope lies in the text, and its lines.
+  struct TScopeSpan {
+    int Start = 0;
+    int Length = 0;
+  };
+  TScopeLines SaveSelTextVals(TScopeSpan& span);
   // Writes the lines back over the scope and selects them.
-  void RestoreSelTextVals(const QStringList& lines, int selStart);
+  void RestoreSelTextVals(const TScopeLines::TRewrite& rewrite, const TScopeSpan& span);
+  // Runs the stage at first, or the stripping stages from first on, over
+  // in; returns the last stage run: one whose lines ran out, if any did.
+  qsizetype RunStages(const QList<TLineStage>& stages, qsizetype first, const TScopeLines& in, TScopeLines& out);
 
   TScope scope_;
 };

@@ -8,9 +8,9 @@
 #include "ListWrapDialog.h"
 #include "MainUnit.h"
 #include "QuoteReflowUnit.h"
-#include "StripStages.h"
 #include "WaitCursor.h"
 #include "WordWrapPanel.h"
+#include "WrapStages.h"
 
 namespace {
 
@@ -47,21 +47,14 @@ TReflowSettings TMainWindow::ReflowSettings(bool indentation) {
 void TMainWindow::ApplyWordWrapButtonClick(bool indentation) {
   Guard(ContextName("ApplyWordWrapButtonClick"), Mode::Final, [&] {
     const TWaitCursor wait;
-    QList<TLineStage> stages;
+    std::optional<TStripSelection> stripFirst;
     if (wordWrapPanel_->StripFirst()) {
-      TStripSelection selection = charStrippingPanel_->Selection();
-      selection.preserveBlankLines = wordWrapPanel_->PreserveBlankLines();
-      for (const TLineStage& strip : StripStages(selection))
-        stages << [strip](QStringList lines) {
-          return Guard(ContextName("AllSelectedItemsButtonClick"), Mode::Propagate,
-                       [&] { return strip(std::move(lines)); });
-        };
+      stripFirst = charStrippingPanel_->Selection();
+      stripFirst->preserveBlankLines = wordWrapPanel_->PreserveBlankLines();
     }
     const TReflowTools tools = Tools(*pane_, *listWrapDialog_, [this]() -> TIniFile& { return Settings(); });
-    stages << [&](QStringList lines) {
-      return Reflow(std::move(lines), ReflowSettings(indentation), tools.Width, tools.Confirm);
-    };
-    stages << StripStage(TStripOp::DoubleBlankLines);
+    const QList<TLineStage> stages = WordWrapStages(
+        stripFirst, [&] { return ReflowSettings(indentation); }, tools.Width, tools.Confirm);
     model_.ApplyToScope(stages);
     pane_->setFocus();
   });

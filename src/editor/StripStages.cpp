@@ -16,10 +16,7 @@ const char* StripContextName(TStripOp op) {
 }
 
 TLineStage StripStage(TStripOp op) {
-  return [op](QStringList lines) {
-    return Guard(TContextName("TMainWindow.", StripContextName(op)), Mode::Propagate,
-                 [&] { return ApplyStripOp(op, lines); });
-  };
+  return TLineStage::Stripping(op, TContextName("TMainWindow.", StripContextName(op)));
 }
 
 QList<TLineStage> StripStages(const TStripSelection& selection) {

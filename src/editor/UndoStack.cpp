@@ -12,14 +12,23 @@ TUndoStack::TUndoStack(TTextDocument& document) : document_(document) { document
 
 TUndoStack::~TUndoStack() { document_.RemoveListener(this); }
 
+// The snapshot below stops growing: its lists give back their spare room.
 void TUndoStack::Push() {
-  Guard(ContextName("Create"), Mode::Propagate,
-        [&] { nodes_.append({document_.SelStart(), document_.SelLength(), {}}); });
+  Guard(ContextName("Create"), Mode::Propagate, [&] {
+    if (!nodes_.isEmpty()) {
+      nodes_.last().EditsSince.squeeze();
+      nodes_.last().Removed.squeeze();
+    }
+    nodes_.append({document_.SelStart(), document_.SelLength(), {}, {}});
+  });
 }
 
 void TUndoStack::TextReplaced(const TTextEdit& edit) {
-  if (!restoring_ && !nodes_.isEmpty())
-    nodes_.last().EditsSince.append(edit);
+  if (restoring_ || nodes_.isEmpty())
+    return;
+  TStackNode& top = nodes_.last();
+  top.EditsSince.append({edit.Start, int(edit.Removed.size()), edit.InsertedLength});
+  top.Removed += edit.Removed;
 }
 
 // A failure part way leaves the snapshot on the stack with the edits not
@@ -32,8 +41,9 @@ void TUndoStack::Pop() {
     restoring_ = true;
     try {
       while (!top.EditsSince.isEmpty()) {
-        const TTextEdit& edit = top.EditsSince.last();
-        document_.Replace(edit.Start, edit.InsertedLength, edit.Removed);
+        const TEditRecord& edit = top.EditsSince.last();
+        document_.Replace(edit.Start, edit.InsertedLength, QStringView(top.Removed).last(edit.RemovedLength));
+        top.Removed.chop(edit.RemovedLength);
         top.EditsSince.removeLast();
       }
     } catch (...) {
@@ -49,9 +59,15 @@ void TUndoStack::Pop() {
 QString TUndoStack::TopText() const {
   return Guard(ContextName("TopText"), Mode::Propagate, [&] {
     QString text = document_.Text();
-    if (!nodes_.isEmpty())
-      for (auto edit = nodes_.last().EditsSince.crbegin(); edit != nodes_.last().EditsSince.crend(); ++edit)
-        text.replace(edit->Start, edit->InsertedLength, edit->Removed);
+    if (nodes_.isEmpty())
+      return text;
+    const TStackNode& top = nodes_.last();
+    qsizetype end = top.Removed.size();
+    for (auto edit = top.EditsSince.crbegin(); edit != top.EditsSince.crend(); ++edit) {
+      end -= edit->RemovedLength;
+      const QStringView removed = QStringView(top.Removed).mid(end, edit->RemovedLength);
+      text.replace(edit->Start, edit->InsertedLength, removed.constData(), removed.size());
+    }
     return text;
   });
 }

@@ -3,7 +3,9 @@
 // no redo. A snapshot keeps only the selection; the text comes back by
 // undoing, newest first, the edits the document told since the snapshot was
 // taken. Taking one therefore costs nothing, and restoring one costs what
-// changed since, whatever the size of the text.
+// changed since, whatever the size of the text. A snapshot keeps the removed
+// texts of its edits side by side in one string, so that an operation of
+// many small edits holds what they removed and little more.
 
 #include "TextDocument.h"
 
@@ -29,10 +31,18 @@ public:
   QString TopText() const;
 
 private:
+  // An edit as a snapshot keeps it: its removed text is the last
+  // RemovedLength characters of the node's Removed at the time it is undone.
+  struct TEditRecord {
+    int Start = 0;
+    int RemovedLength = 0;
+    int InsertedLength = 0;
+  };
   struct TStackNode {
     int SelStart = 0;
     int SelLength = 0;
-    QList<TTextEdit> EditsSince;  // oldest first
+    QList<TEditRecord> EditsSince;  // oldest first
+    QString Removed;                // their removed texts, oldest first
   };
 
   void TextReplaced(const TTextEdit& edit) override;

@@ -2,6 +2,7 @@
 // which makes its dialogs, and the error windows.
 #include "Application.h"
 #include "HelpFiles.h"
+#include "LargeBlocks.h"
 #include "MainUnit.h"
 #include "SingleInstance.h"
 #include "SysErrLog.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+  ReturnLargeBlocksToSystem();
   TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillsweep"));
   // Liberation Sans keeps the narrow metrics the control sizes were made for.

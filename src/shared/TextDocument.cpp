@@ -130,13 +130,14 @@ void TTextDocument::EnsureGap(int needed) {
   }
 }
 
-void TTextDocument::Replace(int start, int length, const QString& text) {
+void TTextDocument::Replace(int start, int length, QStringView text) {
   Guard(ContextName("Replace"), Mode::Propagate, [&] {
     if (start < 0 || length < 0 || start > Length() - length)
       RaiseMessage(QStringLiteral("Span %1, %2 lies outside the text").arg(start).arg(length));
     const int end = Snap(start + length);
     start = Snap(start);
-    const QString inserted = CrLfBreaks(text);
+    const QString converted = LoneBreaks(text) == 0 ? QString() : CrLfBreaks(text.toString());
+    const QStringView inserted = converted.isNull() ? text : QStringView(converted);
     TTextEdit edit{start, Mid(start, end - start), int(inserted.size())};
 
     MoveGap(start);
@@ -145,7 +146,7 @@ void TTextDocument::Replace(int start, int length, const QString& text) {
     gapEnd_ += end - start;
 
     EnsureGap(int(inserted.size()));
-    std::copy_n(reinterpret_cast<const char16_t*>(inserted.utf16()), inserted.size(), buffer_.data() + gapStart_);
+    std::copy_n(inserted.utf16(), inserted.size(), buffer_.data() + gapStart_);
     const int newBreaks = int(inserted.count(u'\r'));
     if (BreakGapLength() < newBreaks) {
       const int after = int(breaks_.size()) - breakGapEnd_;
@@ -199,12 +200,16 @@ void TTextDocument::AddListener(TTextDocumentListener* listener) {
 
 void TTextDocument::RemoveListener(TTextDocumentListener* listener) { listeners_.removeAll(listener); }
 
+// A listener may come or go meanwhile: the loops go over a copy, const so
+// that it shares the list rather than copying it.
 void TTextDocument::Notify(const TTextEdit& edit) {
-  for (TTextDocumentListener* listener : QList(listeners_))
+  const QList<TTextDocumentListener*> listeners = listeners_;
+  for (TTextDocumentListener* listener : listeners)
     listener->TextReplaced(edit);
 }
 
 void TTextDocument::NotifySelection() {
-  for (TTextDocumentListener* listener : QList(listeners_))
+  const QList<TTextDocumentListener*> listeners = listeners_;
+  for (TTextDocumentListener* listener : listeners)
     listener->SelectionChanged();
 }

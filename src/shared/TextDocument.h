@@ -48,7 +48,9 @@ public:
   QString Mid(int start, int length) const;
   QChar At(int offset) const;
   // The characters [start, start + length) side by side. May move the gap,
-  // which costs its distance, and stays valid until the next edit.
+  // which costs its distance; valid until the next edit or the next view
+  // that moves the gap. A view of the whole text leaves the gap at an end,
+  // where no view moves it until the next edit.
   QStringView View(int start, int length) const;
 
   // Lines as the line view counts them: a final line break adds no line.
@@ -74,7 +76,9 @@ public:
   // Replaces [start, start + length) by text (its line breaks made CR LF);
   // the caret then stands after the inserted text. Tells the listeners of
   // the edit, then of the selection. Raises when the span lies outside.
-  void Replace(int start, int length, const QString& text);
+  // The text must not be a view of the document itself.
+  void Replace(int start, int length, QStringView text);
+  void Replace(int start, int length, const QString& text) { Replace(start, length, QStringView(text)); }
   // The selection replaced, the caret after the inserted text.
   void ReplaceSelection(const QString& text) { Replace(selStart_, selLength_, text); }
   // The same text changes nothing, the selection included. A different one

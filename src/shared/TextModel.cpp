@@ -6,20 +6,26 @@ bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
-// Counts first, so that a text already in CR LF goes back untouched.
-QString CrLfBreaks(const QString& text) {
-  const QChar* const begin = text.constData();
-  const QChar* const end = begin + text.size();
+qsizetype LoneBreaks(QStringView text) {
+  const QChar* const end = text.data() + text.size();
   qsizetype lone = 0;
-  for (const QChar* c = begin; c < end; ++c)
+  for (const QChar* c = text.data(); c < end; ++c)
     if (c->unicode() > u'\r')
       continue;  // nearly every character: one comparison
     else if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
       ++c;
     else if (IsBreak(*c))
       ++lone;
+  return lone;
+}
+
+// Counts first, so that a text already in CR LF goes back untouched.
+QString CrLfBreaks(const QString& text) {
+  const qsizetype lone = LoneBreaks(text);
   if (lone == 0)
     return text;
+  const QChar* const begin = text.constData();
+  const QChar* const end = begin + text.size();
   QString result(text.size() + lone, Qt::Uninitialized);
   QChar* out = result.data();
   for (const QChar* c = begin; c < end; ++c) {
@@ -35,23 +41,9 @@ QString CrLfBreaks(const QString& text) {
   return result;
 }
 
-
 QStringList SplitLines(QStringView text, TNul nul) {
-  if (const qsizetype at = text.indexOf(QChar(u'\0')); at >= 0 && nul == TNul::EndsText)
-    text = text.left(at);
   QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != u'\r' && c != u'\n')
-      continue;
-    lines << text.mid(start, i - start).toString();
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < text.size())
-    lines << text.mid(start).toString();
+  ForEachLine(text, nul, [&](QStringView line) { lines << line.toString(); });
   return lines;
 }
 

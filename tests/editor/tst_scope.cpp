@@ -1,8 +1,92 @@
 #include "MainModel.h"
+#include "StripStages.h"
+#include "TextModel.h"
+#include "WrapStages.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <stdexcept>
+
+namespace {
+
+// A step of a random operation: a stripping operation, or one of a few
+// functions of the list of lines.
+struct TStep {
+  std::optional<TStripOp> op;
+  std::function<QStringList(QStringList)> list;
+};
+
+TStep RandomStep(QRandomGenerator& random) {
+  switch (random.bounded(9)) {
+    case 0: return {{}, [](QStringList lines) { return lines; }};
+    case 1: return {{}, [](QStringList) { return QStringList(); }};
+    case 2:  // every third line dropped, the others copied
+      return {{}, [](QStringList lines) {
+                QStringList kept;
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                  if (i % 3 != 1)
+                    kept << QString(lines[i].constData(), lines[i].size());
+                return kept;
+              }};
+    case 3:  // the lines in reverse
+      return {{}, [](QStringList lines) {
+                std::reverse(lines.begin(), lines.end());
+                return lines;
+              }};
+    default: return {TStripOp(random.bounded(int(TStripOp::CarriageReturns) + 1)), {}};
+  }
+}
+
+QString RandomText(QRandomGenerator& random) {
+  static const QStringList pieces = {"", "  ", "> a  b", ">> x ", "abc", "  lead", "trail  ", "a", "a\0b"};
+  QString text;
+  for (int n = random.bounded(8); n > 0; --n)
+    text += pieces[random.bounded(int(pieces.size()) - (random.bounded(8) == 0 ? 0 : 1))] + CrLf;
+  if (random.bounded(3) == 0)
+    text += pieces[random.bounded(int(pieces.size()) - 1)];
+  return text;
+}
+
+// The operation as it was first written, plainly right: the scope's lines
+// as a list through each step, joined and written back whole. A selection
+// that runs out of lines before the last step is deleted and the steps after
+// work on the whole text.
+void PlainApply(TTextDocument& doc, const QList<TStep>& steps) {
+  bool selectionOnly = doc.SelLength() != 0;
+  int selStart = 0;
+  const auto load = [&] {
+    selStart = doc.SelStart();
+    return SplitLines(selectionOnly ? doc.SelText() : doc.Text());
+  };
+  const auto restore = [&](const QStringList& lines) {
+    const QString joined = JoinLines(lines);
+    if (selectionOnly) {
+      doc.ReplaceSelection(joined);
+      doc.Select(selStart, int(joined.size()));
+    } else {
+      doc.SetText(joined);
+    }
+    selectionOnly = doc.SelLength() != 0;
+  };
+  QStringList lines = load();
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    lines = steps[i].op ? ApplyStripOp(*steps[i].op, lines) : steps[i].list(lines);
+    if (lines.isEmpty() && selectionOnly && i + 1 < steps.size()) {
+      restore(lines);
+      lines = load();
+    }
+  }
+  restore(lines);
+}
+
+// The edits the document reports.
+struct TEditLog final : TTextDocumentListener {
+  QList<TTextEdit> edits;
+  void TextReplaced(const TTextEdit& edit) override { edits << edit; }
+};
+
+}  // namespace
 
 // The scope protocol on the main window's model, as every text operation
 // goes through it.
@@ -143,6 +227,126 @@ private Q_SLOTS:
     model->SelectText(0, 2);
     QVERIFY(SelTextChecked());
     QVERIFY(shown > 0);
+  }
+
+  // Operations of random steps on random texts, the whole text or a
+  // selection: the text and selection they leave are those the plain
+  // version leaves, and Undo brings back what stood before.
+  void operationsMatchThePlainVersion() {
+    QRandomGenerator random(20);
+    for (int round = 0; round < 3000; ++round) {
+      const QString text = RandomText(random);
+      QList<TStep> steps;
+      for (int n = 1 + random.bounded(4); n > 0; --n)
+        steps << RandomStep(random);
+      const int selStart = random.bounded(int(text.size()) + 1);
+      const int selLength = random.bounded(2) == 0 ? 0 : random.bounded(int(text.size()) - selStart + 1);
+
+      TTextDocument plain;
+      plain.SetText(text);
+      plain.Select(selStart, selLength);
+      PlainApply(plain, steps);
+
+      init();
+      doc->SetText(text);
+      model->SelectText(selStart, selLength);
+      const int startBefore = doc->SelStart(), lengthBefore = doc->SelLength();
+      QList<TLineStage> stages;
+      for (const TStep& step : steps)
+        stages << (step.op ? StripStage(*step.op) : TLineStage(step.list));
+      model->ApplyToScope(stages);
+      const QByteArray where = QStringLiteral("round %1: %2").arg(round).arg(text).toUtf8();
+      QVERIFY2(doc->Text() == plain.Text(), where.constData());
+      QVERIFY2(doc->SelStart() == plain.SelStart() && doc->SelLength() == plain.SelLength(), where.constData());
+      model->Pop();
+      QVERIFY2(doc->Text() == text && doc->SelStart() == startBefore && doc->SelLength() == lengthBefore,
+               where.constData());
+    }
+  }
+
+  // Lines that stay are not written again: each run of lines that changed
+  // is one edit, which removes only that run, and the undo step holds what
+  // the edits removed.
+  void onlyTheRunsThatChangedAreWritten() {
+    doc->SetText("> one\r\ntwo\r\n> three\r\n> four\r\nfive\r\n");
+    TEditLog log;
+    doc->AddListener(&log);
+    model->ApplyToScope({StripStage(TStripOp::LeadingGTs)});
+    doc->RemoveListener(&log);
+    QCOMPARE(doc->Text(), QStringLiteral(" one\r\ntwo\r\n three\r\n four\r\nfive\r\n"));
+    QCOMPARE(log.edits.size(), 2);
+    QCOMPARE(log.edits[0].Removed, QStringLiteral("> one\r\n"));
+    QCOMPARE(log.edits[1].Removed, QStringLiteral("> three\r\n> four\r\n"));
+    QCOMPARE(model->UndoStack.TopText(), QStringLiteral("> one\r\ntwo\r\n> three\r\n> four\r\nfive\r\n"));
+  }
+
+  // The re-flow tells where its lines come from, also when it asks whether
+  // the text is a list: the lines it leaves as they were are not written.
+  void reflowRewritesOnlyTheParagraphsItChanges() {
+    const QString text = "1. one\r\n2. two\r\n3. three\r\n\r\nA line that stays.\r\n";
+    const TListConfirm no = [](TTokens&, const TListDetection&) { return TListAnswer(); };
+    doc->SetText(text);
+    TReflowSettings settings;
+    settings.PreserveBlankLines = true;
+    bool asked = false;
+    TEditLog log;
+    doc->AddListener(&log);
+    model->ApplyToScope(WordWrapStages({}, [&] { return settings; }, {}, [&](TTokens& stream, const TListDetection& list) {
+      asked = true;
+      return no(stream, list);
+    }));
+    doc->RemoveListener(&log);
+    QVERIFY(asked);
+    QCOMPARE(doc->Text(),
+             JoinLines(ApplyStripOp(TStripOp::DoubleBlankLines, Reflow(SplitLines(text), settings, {}, no))));
+    // Re-flowed lines keep the space after their last word: only the blank
+    // line stays.
+    QCOMPARE(log.edits.size(), 2);
+    QCOMPARE(log.edits[0].Removed, QStringLiteral("1. one\r\n2. two\r\n3. three\r\n"));
+    QCOMPARE(log.edits[1].Removed, QStringLiteral("A line that stays.\r\n"));
+  }
+
+  // A stage that opens a dialog lets the pane read the text meanwhile;
+  // the scope's lines, read before, stay what they were.
+  void readingTheTextDuringAnOperationChangesNothing() {
+    doc->SetText("> aaaa\r\nbbbb\r\n> cccc\r\ndddd\r\n");
+    doc->Replace(10, 0, "x");  // the gap stands inside the selection
+    model->SelectText(8, 23);
+    model->ApplyToScope({[&](QStringList lines) {
+                           for (int end : {10, 15, 29, 32})  // the gap moves past it
+                             (void)doc->View(0, end);
+                           return lines;
+                         },
+                         StripStage(TStripOp::LeadingGTs)});
+    QCOMPARE(doc->Text(), QStringLiteral("> aaaa\r\nbbxbb\r\n cccc\r\ndddd\r\n"));
+  }
+
+  // The stripping operations of "All selected items" take each line through
+  // all of them in one pass; the operation left to the end holds back its
+  // lines (Carriage returns joins them) and a selection that runs out of
+  // lines part way leaves the rest to the whole text.
+  void strippingRunsInOnePass_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("all text") << "> a  b \r\n\r\n\r\n>> c\r\n" << 0 << 0 << "a b\r\nc\r\n";
+    QTest::newRow("selection of blank lines, then the whole text")
+        << "> a\r\n  \r\n \r\n>  b\r\n" << 5 << 7 << "> a\r\n> b\r\n";
+  }
+  void strippingRunsInOnePass() {
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    doc->SetText(text);
+    model->SelectText(selStart, selLength);
+    TStripSelection selection;
+    selection.blankLines = true;
+    model->ApplyToScope(StripStages(selection));
+    QTEST(doc->Text(), "result");
+    QCOMPARE(model->UndoStack.Count(), 1);
+    model->Pop();
+    QCOMPARE(doc->Text(), text);
   }
 
   void undoRestoresTextAndSelectionAndScope() {
