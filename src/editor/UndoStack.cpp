@@ -2,6 +2,8 @@
 
 #include "ExceptionUnit.h"
 
+#include <algorithm>
+
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TStackNode.", name); }
@@ -12,23 +14,46 @@ TUndoStack::TUndoStack(TTextDocument& document) : document_(document) { document
 
 TUndoStack::~TUndoStack() { document_.RemoveListener(this); }
 
+void TUndoStack::TStackNode::Compact() {
+  const bool latin1 = std::all_of(Removed.cbegin(), Removed.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+  if (!latin1) {
+    Removed.squeeze();
+    return;
+  }
+  Latin1Removed = Removed.toLatin1();
+  Removed = QString();
+}
+
+void TUndoStack::TStackNode::Expand() {
+  if (Latin1Removed.isEmpty())
+    return;
+  Removed = QString::fromLatin1(Latin1Removed);
+  Latin1Removed = QByteArray();
+}
+
 // The snapshot below stops growing: its lists give back their spare room.
 void TUndoStack::Push() {
   Guard(ContextName("Create"), Mode::Propagate, [&] {
     if (!nodes_.isEmpty()) {
       nodes_.last().EditsSince.squeeze();
-      nodes_.last().Removed.squeeze();
+      nodes_.last().Compact();
     }
-    nodes_.append({document_.SelStart(), document_.SelLength(), {}, {}});
+    nodes_.append({document_.SelStart(), document_.SelLength(), {}, {}, {}});
   });
 }
 
+// The first removed text is shared, not copied: an operation that replaces
+// the whole text keeps it once.
 void TUndoStack::TextReplaced(const TTextEdit& edit) {
   if (restoring_ || nodes_.isEmpty())
     return;
   TStackNode& top = nodes_.last();
+  top.Expand();  // an Undo made it the top again
   top.EditsSince.append({edit.Start, int(edit.Removed.size()), edit.InsertedLength});
-  top.Removed += edit.Removed;
+  if (top.Removed.isEmpty())
+    top.Removed = edit.Removed;
+  else
+    top.Removed += edit.Removed;
 }
 
 // A failure part way leaves the snapshot on the stack with the edits not
@@ -38,6 +63,7 @@ void TUndoStack::Pop() {
     if (nodes_.isEmpty())
       return;
     TStackNode& top = nodes_.last();
+    top.Expand();
     restoring_ = true;
     try {
       while (!top.EditsSince.isEmpty()) {
@@ -62,10 +88,11 @@ QString TUndoStack::TopText() const {
     if (nodes_.isEmpty())
       return text;
     const TStackNode& top = nodes_.last();
-    qsizetype end = top.Removed.size();
+    const QString all = top.Latin1Removed.isEmpty() ? top.Removed : QString::fromLatin1(top.Latin1Removed);
+    qsizetype end = all.size();
     for (auto edit = top.EditsSince.crbegin(); edit != top.EditsSince.crend(); ++edit) {
       end -= edit->RemovedLength;
-      const QStringView removed = QStringView(top.Removed).mid(end, edit->RemovedLength);
+      const QStringView removed = QStringView(all).mid(end, edit->RemovedLength);
       text.replace(edit->Start, edit->InsertedLength, removed.constData(), removed.size());
     }
     return text;

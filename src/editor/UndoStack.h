@@ -5,7 +5,9 @@
 // taken. Taking one therefore costs nothing, and restoring one costs what
 // changed since, whatever the size of the text. A snapshot keeps the removed
 // texts of its edits side by side in one string, so that an operation of
-// many small edits holds what they removed and little more.
+// many small edits holds what they removed and little more; once the next
+// snapshot is taken, a string of Latin-1 characters only (most mail) is kept
+// at one byte a character.
 
 #include "TextDocument.h"
 
@@ -43,6 +45,10 @@ private:
     int SelLength = 0;
     QList<TEditRecord> EditsSince;  // oldest first
     QString Removed;                // their removed texts, oldest first
+    QByteArray Latin1Removed;       // or those, at one byte a character
+    // Keeps Removed in Latin-1 if it fits, and takes it back.
+    void Compact();
+    void Expand();
   };
 
   void TextReplaced(const TTextEdit& edit) override;

@@ -59,6 +59,29 @@ private Q_SLOTS:
     QVERIFY(stack.IsEmpty());
   }
 
+  // A snapshot kept at one byte a character once another was taken on top
+  // (Latin-1 text), or kept as it is (beyond Latin-1), takes new edits again
+  // after an Undo made it the top, and gives back all of them.
+  void aSnapshotKeptSmallTakesEditsAgain_data() {
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("Latin-1") << QStringLiteral("caf\u00e9 one");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u2029 one");
+  }
+  void aSnapshotKeptSmallTakesEditsAgain() {
+    QFETCH(QString, removed);
+    TTextDocument document;
+    document.SetText(removed + " two");
+    TUndoStack stack(document);
+    stack.Push();
+    document.Replace(0, int(removed.size()), "x");
+    stack.Push();
+    document.Replace(0, 1, "y");
+    stack.Pop();
+    document.Replace(1, 4, "z");
+    stack.Pop();
+    QCOMPARE(document.Text(), removed + " two");
+  }
+
   // Two snapshots without a change between them: the text stays, only the
   // selection goes back; a pop of an empty stack does nothing.
   void snapshotsWithoutChangeRestoreTheSelection() {
