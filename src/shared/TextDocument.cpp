@@ -122,7 +122,7 @@ void TTextDocument::MoveGap(int offset) const {
 void TTextDocument::EnsureGap(int needed) {
   if (GapLength() < needed) {
     const int after = int(buffer_.size()) - gapEnd_;
-    std::vector<char16_t> grown(size_t(Length()) + needed + Slack(Length()));
+    decltype(buffer_) grown(size_t(Length()) + needed + Slack(Length()));
     std::copy_n(buffer_.data(), gapStart_, grown.data());
     std::copy_n(buffer_.data() + gapEnd_, after, grown.data() + grown.size() - after);
     gapEnd_ = int(grown.size()) - after;
@@ -134,39 +134,45 @@ void TTextDocument::Replace(int start, int length, QStringView text) {
   Guard(ContextName("Replace"), Mode::Propagate, [&] {
     if (start < 0 || length < 0 || start > Length() - length)
       RaiseMessage(QStringLiteral("Span %1, %2 lies outside the text").arg(start).arg(length));
-    const int end = Snap(start + length);
-    start = Snap(start);
     const QString converted = LoneBreaks(text) == 0 ? QString() : CrLfBreaks(text.toString());
-    const QStringView inserted = converted.isNull() ? text : QStringView(converted);
-    TTextEdit edit{start, Mid(start, end - start), int(inserted.size())};
-
-    MoveGap(start);
-    while (breakGapEnd_ < int(breaks_.size()) && breaks_[breakGapEnd_] + Length() < end)
-      ++breakGapEnd_;
-    gapEnd_ += end - start;
-
-    EnsureGap(int(inserted.size()));
-    std::copy_n(inserted.utf16(), inserted.size(), buffer_.data() + gapStart_);
-    const int newBreaks = int(inserted.count(u'\r'));
-    if (BreakGapLength() < newBreaks) {
-      const int after = int(breaks_.size()) - breakGapEnd_;
-      std::vector<int> grown(size_t(BreakCount()) + newBreaks + Slack(BreakCount()) / 16);
-      std::copy(breaks_.begin(), breaks_.begin() + breakGapStart_, grown.begin());
-      std::copy(breaks_.begin() + breakGapEnd_, breaks_.end(), grown.end() - after);
-      breakGapEnd_ = int(grown.size()) - after;
-      breaks_.swap(grown);
-    }
-    for (int i = 0; i < inserted.size(); ++i)
-      if (inserted[i] == u'\r')
-        breaks_[breakGapStart_++] = start + i;
-    gapStart_ += int(inserted.size());
-
-    ++revision_;
-    selStart_ = start + int(inserted.size());
-    selLength_ = 0;
-    Notify(edit);
-    NotifySelection();
+    ReplaceWithCrLf(start, length, converted.isNull() ? text : QStringView(converted));
   });
+}
+
+// The breaks are found with a search for CR, which skips the text between
+// them many characters at a time.
+void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted) {
+  const int end = Snap(start + length);
+  start = Snap(start);
+  TTextEdit edit{start, Mid(start, end - start), int(inserted.size())};
+
+  MoveGap(start);
+  while (breakGapEnd_ < int(breaks_.size()) && breaks_[breakGapEnd_] + Length() < end)
+    ++breakGapEnd_;
+  gapEnd_ += end - start;
+
+  EnsureGap(int(inserted.size()));
+  std::copy_n(inserted.utf16(), inserted.size(), buffer_.data() + gapStart_);
+  int newBreaks = 0;
+  for (qsizetype at = inserted.indexOf(u'\r'); at >= 0; at = inserted.indexOf(u'\r', at + 1))
+    ++newBreaks;
+  if (BreakGapLength() < newBreaks) {
+    const int after = int(breaks_.size()) - breakGapEnd_;
+    std::vector<int> grown(size_t(BreakCount()) + newBreaks + Slack(BreakCount()) / 16);
+    std::copy(breaks_.begin(), breaks_.begin() + breakGapStart_, grown.begin());
+    std::copy(breaks_.begin() + breakGapEnd_, breaks_.end(), grown.end() - after);
+    breakGapEnd_ = int(grown.size()) - after;
+    breaks_.swap(grown);
+  }
+  for (qsizetype at = inserted.indexOf(u'\r'); at >= 0; at = inserted.indexOf(u'\r', at + 1))
+    breaks_[breakGapStart_++] = start + int(at);
+  gapStart_ += int(inserted.size());
+
+  ++revision_;
+  selStart_ = start + int(inserted.size());
+  selLength_ = 0;
+  Notify(edit);
+  NotifySelection();
 }
 
 void TTextDocument::SetText(const QString& text) {
@@ -188,7 +194,8 @@ void TTextDocument::SetText(const QString& text) {
       --prefix;
     if (suffix > 0 && now[now.size() - suffix] == u'\n')
       --suffix;
-    Replace(int(prefix), int(now.size() - prefix - suffix), wanted.mid(prefix, wanted.size() - prefix - suffix));
+    ReplaceWithCrLf(int(prefix), int(now.size() - prefix - suffix),
+                    QStringView(wanted).mid(prefix, wanted.size() - prefix - suffix));
     Select(0, 0);
   });
 }

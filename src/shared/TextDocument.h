@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // One change of the text, told after it was made: `Removed` stood at
@@ -96,12 +98,32 @@ private:
   int BreakGapLength() const { return breakGapEnd_ - breakGapStart_; }
   void MoveGap(int offset) const;
   void EnsureGap(int needed);
+  // Replace for a text whose every line break is CR LF already.
+  void ReplaceWithCrLf(int start, int length, QStringView inserted);
   int Snap(int offset) const;
   void Notify(const TTextEdit& edit);
   void NotifySelection();
 
+  // Leaves new elements as they come, so that growing the buffer writes
+  // each character once, with the text, not with zeros first.
+  template <typename T>
+  struct TUninitialised : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = TUninitialised<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   // buffer_[0, gapStart_) and buffer_[gapEnd_, size) hold the text.
-  mutable std::vector<char16_t> buffer_;
+  mutable std::vector<char16_t, TUninitialised<char16_t>> buffer_;
   mutable int gapStart_ = 0;
   mutable int gapEnd_ = 0;
   // Offsets of each line break's CR, ascending. Those of breaks before the
