@@ -113,7 +113,13 @@ start() {
   (cd "$work/copy" && exec ./Quillsweep.exe "$1" >/dev/null 2>&1) &
   pid=$!
   pids+=("$pid")
-  window=$(xdotool search --sync --onlyvisible --name '^Quillsweep$' | head -n 1)
+  # Polled every 20 ms: xdotool's own --sync waits half a second between
+  # its looks, which would be most of what is measured.
+  window=""
+  while [ -z "$window" ]; do
+    sleep 0.02
+    window=$(xdotool search --onlyvisible --name '^Quillsweep$' 2>/dev/null | head -n 1 || true)
+  done
   opened=$(awk -v a="$(settle "$pid" "$window" "")" -v b="$t0" 'BEGIN { printf "%.2f", a - b }')
 }
 stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; }

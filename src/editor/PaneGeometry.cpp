@@ -36,8 +36,8 @@ QStringView TPaneGeometry::LineText(int line) const {
   return document_.View(start, end - start);
 }
 
-float TPaneGeometry::Measure(int line) const {
-  return Wraps() ? float(metrics_->RowCount(LineText(line), wrapWidth_)) : float(metrics_->Width(LineText(line)));
+float TPaneGeometry::Measure(QStringView line) const {
+  return Wraps() ? float(metrics_->RowCount(line, wrapWidth_)) : float(metrics_->Width(line));
 }
 
 // The lines the edit replaced give way to the lines it left, measured anew.
@@ -60,15 +60,20 @@ void TPaneGeometry::Edited(const TTextEdit& edit) {
   else
     perLine_.erase(at + inserted, at + removed);
   for (int line = first; line <= first + inserted; ++line)
-    perLine_[size_t(line)] = Measure(line);
+    perLine_[size_t(line)] = Measure(LineText(line));
 }
 
 void TPaneGeometry::Sync() const {
   editsUnread_ = 0;
   if (stale_) {
+    // One view of the whole text: the lines' own would each check the gap.
+    const QStringView text = document_.View(0, document_.Length());
     perLine_.resize(size_t(document_.BreakCount()) + 1);
-    for (int line = 0; line <= document_.BreakCount(); ++line)
-      perLine_[size_t(line)] = Measure(line);
+    for (int line = 0, start = 0; line <= document_.BreakCount(); ++line) {
+      const int end = line < document_.BreakCount() ? document_.BreakAt(line) : int(text.size());
+      perLine_[size_t(line)] = Measure(text.sliced(start, end - start));
+      start = end + 2;
+    }
     stale_ = false;
     derivedStale_ = true;
   }

@@ -37,7 +37,7 @@ public:
   QList<TSegment> Segments(int line) const;
 
 private:
-  float Measure(int line) const;
+  float Measure(QStringView line) const;
   // Brings the per-line figures up to the document.
   void Sync() const;
 

@@ -30,7 +30,8 @@ TPaneMetrics::TPaneMetrics(const QFont& font)
       bmp_(0x10000, std::numeric_limits<float>::quiet_NaN()) {
   for (char16_t c = 0; c < ascii_.size(); ++c) {
     qsizetype i = 0;
-    ascii_[c] = OtherAdvance(QStringView(&c, 1), i, 0);
+    ascii64_[c] = qRound64(OtherAdvance(QStringView(&c, 1), i, 0) * 64);
+    ascii_[c] = qreal(ascii64_[c]) / 64;
   }
 }
 
@@ -104,13 +105,29 @@ void TPaneMetrics::Wrap(QStringView line, qreal width, const TSink& sink) const 
   emitRow(line.size(), x);
 }
 
+// Runs of ASCII other than tabs are summed in whole 64ths of a pixel, the
+// unit fonts give advances in, so that the additions do not wait for each
+// other as floating-point ones do: the pane measures every line of a text
+// this way when it is opened.
+qreal TPaneMetrics::SegmentWidth(QStringView segment) const {
+  qreal width = 0;
+  for (qsizetype i = 0; i < segment.size();) {
+    qint64 units = 0;
+    for (; i < segment.size(); ++i) {
+      const char16_t c = segment[i].unicode();
+      if (c >= ascii64_.size() || c == u'\t')
+        break;
+      units += ascii64_[c];
+    }
+    width += qreal(units) / 64;
+    if (i < segment.size())
+      width += Advance(segment, i, width);
+  }
+  return width;
+}
+
 void TPaneMetrics::Pieces(QStringView line, const TSink& sink) const {
-  const auto measure = [this, line](qsizetype from, qsizetype to) {
-    qreal width = 0;
-    for (qsizetype i = from; i < to;)
-      width += Advance(line.first(to), i, width);
-    return width;
-  };
+  const auto measure = [this, line](qsizetype from, qsizetype to) { return SegmentWidth(line.sliced(from, to - from)); };
   if (line.size() <= LongLine) {
     sink({0, int(line.size()), 0, 0, measure(0, line.size())});
     return;

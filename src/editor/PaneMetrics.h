@@ -66,12 +66,14 @@ private:
     return OtherAdvance(line, i, x);
   }
   qreal OtherAdvance(QStringView line, qsizetype& i, qreal x) const;
+  qreal SegmentWidth(QStringView segment) const;
 
   QFont font_;
   QFontMetricsF metrics_;
   int rowHeight_;
   qreal tabStop_;
   std::array<qreal, 128> ascii_;
+  std::array<qint64, 128> ascii64_;  // the same in 64ths of a pixel
   mutable std::vector<float> bmp_;  // NaN where not yet asked
   mutable QHash<char32_t, qreal> astral_;
 };

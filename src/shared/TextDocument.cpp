@@ -139,8 +139,7 @@ void TTextDocument::Replace(int start, int length, QStringView text) {
   });
 }
 
-// The breaks are found with a search for CR, which skips the text between
-// them many characters at a time.
+// Every break is CR LF here, so its CR alone marks it.
 void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted) {
   const int end = Snap(start + length);
   start = Snap(start);
@@ -154,8 +153,7 @@ void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted)
   EnsureGap(int(inserted.size()));
   std::copy_n(inserted.utf16(), inserted.size(), buffer_.data() + gapStart_);
   int newBreaks = 0;
-  for (qsizetype at = inserted.indexOf(u'\r'); at >= 0; at = inserted.indexOf(u'\r', at + 1))
-    ++newBreaks;
+  ForEachBreakChar(inserted, [&](qsizetype at) { newBreaks += inserted[at] == u'\r'; });
   if (BreakGapLength() < newBreaks) {
     const int after = int(breaks_.size()) - breakGapEnd_;
     std::vector<int> grown(size_t(BreakCount()) + newBreaks + Slack(BreakCount()) / 16);
@@ -164,8 +162,10 @@ void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted)
     breakGapEnd_ = int(grown.size()) - after;
     breaks_.swap(grown);
   }
-  for (qsizetype at = inserted.indexOf(u'\r'); at >= 0; at = inserted.indexOf(u'\r', at + 1))
-    breaks_[breakGapStart_++] = start + int(at);
+  ForEachBreakChar(inserted, [&](qsizetype at) {
+    if (inserted[at] == u'\r')
+      breaks_[breakGapStart_++] = start + int(at);
+  });
   gapStart_ += int(inserted.size());
 
   ++revision_;

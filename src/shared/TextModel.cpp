@@ -7,15 +7,16 @@ bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 }  // namespace
 
 qsizetype LoneBreaks(QStringView text) {
-  const QChar* const end = text.data() + text.size();
   qsizetype lone = 0;
-  for (const QChar* c = text.data(); c < end; ++c)
-    if (c->unicode() > u'\r')
-      continue;  // nearly every character: one comparison
-    else if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
-      ++c;
-    else if (IsBreak(*c))
+  qsizetype pairedLf = -1;
+  ForEachBreakChar(text, [&](qsizetype i) {
+    if (i == pairedLf)
+      return;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+      pairedLf = i + 1;
+    else
       ++lone;
+  });
   return lone;
 }
 

@@ -3,6 +3,8 @@
 // LF; a NUL ends the text; a final break adds no empty line. Joining puts
 // CR LF after every line, the last one included.
 
+#include "BreakScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +19,12 @@ void ForEachLine(QStringView text, TNul nul, Visit visit) {
   if (const qsizetype at = text.indexOf(QChar(u'\0')); at >= 0 && nul == TNul::EndsText)
     text = text.left(at);
   qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != u'\r' && c != u'\n')
-      continue;
+  ForEachBreakChar(text, [&](qsizetype i) {
+    if (i < start)
+      return;  // the LF of a CR LF
     visit(text.mid(start, i - start));
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      ++i;
-    start = i + 1;
-  }
+    start = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+  });
   if (start < text.size())
     visit(text.mid(start));
 }
