@@ -20,7 +20,7 @@ template <class Element, class View>
 bool Matches(const Element& element, View token, TTokenKind kind) {
   switch (element.ListType) {
     case ltBulleted:
-      return TextUnits::Units(token) == TextUnits::Units(View(element.Text));
+      return TextUnits::Equal(TextUnits::Units(token), TextUnits::Units(View(element.Text)));
     case ltNumbered:
       return kind == tkNumber;
     case ltLettered:

@@ -15,6 +15,9 @@ TContextName ContextName(const char* name) { return TContextName("TListDetector.
 // text on more than 1 / (Slots + 1) of the lines always does.
 constexpr size_t Slots = 9;
 constexpr qint64 MinimumCount = 3;
+// The texts of one group that get a vote on the following position: the
+// case variants of a bullet are few.
+constexpr int VotedVariants = 2;
 
 template <class View, class Text>
 void FoldInto(View text, Text& folded) {
@@ -27,7 +30,7 @@ void FoldInto(View text, Text& folded) {
 
 template <class View>
 bool Same(View a, View b) {
-  return TextUnits::Units(a) == TextUnits::Units(b);
+  return TextUnits::Equal(TextUnits::Units(a), TextUnits::Units(b));
 }
 
 template <class Element, class View>
@@ -94,8 +97,11 @@ void TListDetectorOf<View>::Line(View line) {
   switch (phase_) {
     case TPhase::All:
       counts_.Tally(token);
-      if (!tooMany_)
-        FollowAll(token);
+      if (!tooMany_) {
+        const qsizetype group = FollowAll(token);
+        if (position_ < 4 && group >= 0)
+          VoteAhead(token, group, line, pos);
+      }
       return;
     case TPhase::Sketch:
       counts_.Count(token);
@@ -144,6 +150,79 @@ void TListDetectorOf<View>::TCounts::Count(View token) {
 }
 
 template <class View>
+void TListDetectorOf<View>::TAhead::Take(View token, TText& folded) {
+  counts.Tally(token);
+  if (token.isEmpty())
+    return;
+  ++voters;
+  FoldInto(token, folded);
+  if (weight == 0) {
+    candidate.resize(0);
+    candidate.append(folded);
+    weight = 1;
+  } else {
+    weight += Same<View>(candidate, folded) ? 1 : -1;
+  }
+}
+
+// Each vote lost takes one line of the candidate and one of another text
+// with it, so no text is on more than (voters + weight) / 2 of the lines:
+// when that, the numbers and the letters all stay below what a position
+// after the first needs, the position has no type.
+template <class View>
+bool TListDetectorOf<View>::TAhead::RulesOutAType() const {
+  const qint64 m = counts.lines;
+  const auto enough = [m](qint64 c) { return 10 * c > 9 * m && c >= MinimumCount; };
+  return !enough(counts.numbers) && !enough(counts.letters) && !enough((voters + weight) / 2);
+}
+
+template <class View>
+void TListDetectorOf<View>::VoteAhead(View token, qsizetype group, View line, qsizetype pos) {
+  if (aheads_.empty())
+    aheads_.resize(2);
+  TTokenKind kind;
+  bool spaceAfter;
+  const View next = ScanToken(line, pos, kind, spaceAfter);
+  const auto units = TextUnits::Units(token);
+  if (TextUnits::IsInt32(units))
+    aheads_[0].Take(next, foldedAhead_);
+  else if (TextUnits::IsLetter(units))
+    aheads_[1].Take(next, foldedAhead_);
+  // The text's own vote, begun at its first line or never.
+  qint32* link = &groups_[size_t(group)].ahead;
+  for (int variant = 0; variant < VotedVariants; ++variant) {
+    if (*link < 0) {
+      *link = qint32(aheads_.size());
+      aheads_.push_back(TAhead{Copy(token), -1, {}, 0, {}, 0});
+    }
+    TAhead& ahead = aheads_[size_t(*link)];
+    if (Same<View>(ahead.text, token)) {
+      ahead.Take(next, foldedAhead_);
+      return;
+    }
+    link = &ahead.variant;
+  }
+}
+
+// Whether the vote taken with this position's first pass shows that the
+// following one has no type, once this one turned out so.
+template <class View>
+bool TListDetectorOf<View>::NextRuledOut(TListType type, const TText& bullet, qsizetype group) const {
+  if (aheads_.empty())
+    return false;
+  if (type == ltNumbered)
+    return aheads_[0].RulesOutAType();
+  if (type == ltLettered)
+    return aheads_[1].RulesOutAType();
+  if (group < 0)
+    return false;
+  for (qint32 at = groups_[size_t(group)].ahead; at >= 0; at = aheads_[size_t(at)].variant)
+    if (aheads_[size_t(at)].text == bullet)
+      return aheads_[size_t(at)].RulesOutAType();
+  return false;
+}
+
+template <class View>
 void TListDetectorOf<View>::Extend(TGroup& group, View token) {
   if (group.run > 0 && Same<View>(group.current, token)) {
     ++group.run;
@@ -172,9 +251,9 @@ void TListDetectorOf<View>::Follow(View token) {
 }
 
 template <class View>
-void TListDetectorOf<View>::FollowAll(View token) {
+qsizetype TListDetectorOf<View>::FollowAll(View token) {
   if (token.isEmpty())
-    return;
+    return -1;
   // Folded and hashed (FNV-1a) in one go.
   folded_.resize(token.size());
   quint64 hash = 14695981039346656037ULL;
@@ -191,18 +270,19 @@ void TListDetectorOf<View>::FollowAll(View token) {
     const qint32 index = slots_[slot];
     if (index < 0) {
       if (qsizetype(groups_.size()) >= maxGroups_) {
-        tooMany_ = true;  // the table is not needed any more
-        return;
+        tooMany_ = true;  // the table and the votes are not needed any more
+        aheads_.clear();
+        return -1;
       }
       slots_[slot] = qint32(groups_.size());
       hashes_.push_back(hash);
-      groups_.push_back(TGroup{folded_, {}, 0, 0, {}});
+      groups_.push_back(TGroup{folded_, {}, 0, 0, {}, -1});
       Extend(groups_.back(), token);
-      return;
+      return qsizetype(groups_.size()) - 1;
     }
     if (hashes_[size_t(index)] == hash && Same<View>(groups_[size_t(index)].folded, folded_)) {
       Extend(groups_[size_t(index)], token);
-      return;
+      return index;
     }
   }
 }
@@ -219,6 +299,7 @@ void TListDetectorOf<View>::EndPass(TByteEncoding encoding) {
           // Counted again, with the summary of the frequent texts.
           counts_ = TCounts();
           groups_.clear();
+          aheads_.clear();
           phase_ = TPhase::Sketch;
           return;
         }
@@ -244,7 +325,7 @@ void TListDetectorOf<View>::BeginFollowing() {
     TText folded;
     FoldInto(candidate.text, folded);
     if (std::none_of(groups_.begin(), groups_.end(), [&](const TGroup& g) { return g.folded == folded; }))
-      groups_.push_back(TGroup{folded, {}, 0, 0, {}});
+      groups_.push_back(TGroup{folded, {}, 0, 0, {}, -1});
     if (position_ < 4)
       outcomes_.push_back(TOutcome{TElement{ltBulleted, candidate.text}, {}});
   }
@@ -267,7 +348,9 @@ void TListDetectorOf<View>::Decide() {
   qint64 bulletCount = 0;
   TText bullet;
   QString bulletGroup;
-  for (const TGroup& group : groups_) {
+  qsizetype bulletIndex = -1;
+  for (qsizetype g = 0; g < qsizetype(groups_.size()); ++g) {
+    const TGroup& group = groups_[size_t(g)];
     if (group.longest < bulletCount)
       continue;
     const QString folded = decode(group.folded);
@@ -275,6 +358,7 @@ void TListDetectorOf<View>::Decide() {
       bulletCount = group.longest;
       bullet = group.longestText;
       bulletGroup = folded;
+      bulletIndex = g;
     }
   }
   TListType type = ltNone;
@@ -298,12 +382,14 @@ void TListDetectorOf<View>::Decide() {
       type = candidate;
   }
   pattern_[size_t(position_)] = TElement{type, bullet};
+  const bool nextRuledOut = type != ltNone && NextRuledOut(type, bullet, bulletIndex);
+  aheads_.clear();
   groups_.clear();
   slots_.clear();
   hashes_.clear();
   tooMany_ = false;
   phase_ = TPhase::All;
-  if (type == ltNone) {
+  if (type == ltNone || nextRuledOut) {
     position_ = 5;
     return;
   }

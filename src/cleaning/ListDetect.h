@@ -11,6 +11,10 @@
 // their runs only; a bullet takes more than a tenth of the lines at any
 // position, so the answer is still the sorted statistics'. That next pass
 // also counts the following position for each way this one may turn out.
+// A first pass that decides its position at once takes a vote on the
+// following position for each way this one may turn out: when the vote
+// shows that no text, number or letter can be on nine tenths of those
+// lines, the following position has no type, and its pass is saved.
 
 #include "ByteLines.h"
 #include "SortedTokensUnit.h"
@@ -77,6 +81,21 @@ private:
     TText current;  // the text of the run in progress
     qint64 run = 0, longest = 0;
     TText longestText;  // of the last run in line order that is longest
+    qint32 ahead = -1;  // the vote after its first text (aheads_)
+  };
+  // The vote on the following position over the lines whose token here is
+  // a number, a letter, or one text exactly: the lines counted as that
+  // position's pass counts them, and a majority vote (Boyer-Moore) over
+  // their folded texts, which bounds the count of every text.
+  struct TAhead {
+    TText text;          // a bullet's text; empty for numbers and letters
+    qint32 variant = -1; // the vote after the next text of the same group
+    TCounts counts;      // without candidates
+    qint64 voters = 0;   // the lines with a token there
+    TText candidate;     // folded
+    qint64 weight = 0;
+    void Take(View token, TText& folded);
+    bool RulesOutAType() const;
   };
   // The following pass of a position also does the first pass of the next
   // one for each way the position may turn out: that saves a pass.
@@ -93,7 +112,10 @@ private:
   bool InPattern(View line, qsizetype& pos) const;
   static void Extend(TGroup& group, View token);
   void Follow(View token);
-  void FollowAll(View token);
+  // Returns the group the token extends, or -1 when the table is full.
+  qsizetype FollowAll(View token);
+  void VoteAhead(View token, qsizetype group, View line, qsizetype pos);
+  bool NextRuledOut(TListType type, const TText& bullet, qsizetype group) const;
   void BeginFollowing();
   void Decide();
 
@@ -112,6 +134,10 @@ private:
   std::vector<qint32> slots_;
   std::vector<quint64> hashes_;
   bool tooMany_ = false;
+  // Phase All below the last position: [0] numbers, [1] letters, then one
+  // for each of the first few texts of a group.
+  std::vector<TAhead> aheads_;
+  TText foldedAhead_;
 };
 
 using TStreamListDetector = TListDetectorOf<QByteArrayView>;

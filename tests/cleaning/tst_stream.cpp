@@ -174,6 +174,40 @@ private Q_SLOTS:
     QCOMPARE(QString::fromUtf8(actual.Pattern[0].Text), expected.Pattern[0].Text);
   }
 
+  // A first pass that decides its position also tells, from its vote on
+  // the next position, when that one can have no type: quoted prose costs
+  // one pass. The answer stays the sorted statistics', also where a bullet's
+  // case variant is followed by other texts than the bullet itself.
+  void passesSavedByTheVote_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("quoted prose") << QStringList{"> one", "> two", "> three", "plain"} << 1;
+    QTest::newRow("nested quotes") << QStringList{"> > one", "> > two", "> > three"} << 2;
+    QTest::newRow("numbers with a text after them") << QStringList{"1. one", "2. two", "3. three"} << 2;
+    QTest::newRow("a case variant followed by another text")
+        << QStringList{"Note: a", "Note: b", "Note: c", "note x", "Note: d", "Note: e", "Note: f"} << 3;
+    QTest::newRow("numbers, then letters") << QStringList{"1 a", "1 b", "1 c", "2 x", "2 y", "2 z"} << 2;
+  }
+  void passesSavedByTheVote() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, passes);
+    TStreamListDetector detector;
+    int passesTaken = 0;
+    while (detector.NeedsPass()) {
+      Feed(Encode(lines, TByteEncoding::Utf8), detector);
+      detector.EndPass(TByteEncoding::Utf8);
+      ++passesTaken;
+    }
+    const TByteListDetection actual = detector.Result();
+    const TListDetection expected = SortedDetectList(lines);
+    for (size_t p = 0; p < 5; ++p) {
+      QCOMPARE(actual.Pattern[p].ListType, expected.Pattern[p].ListType);
+      if (expected.Pattern[p].ListType == ltBulleted)
+        QCOMPARE(QString::fromUtf8(actual.Pattern[p].Text), expected.Pattern[p].Text);
+    }
+    QCOMPARE(passesTaken, passes);
+  }
+
   // The UTF-8 test decides between UTF-8 and Latin-1 as the editor's decoder.
   void utf8AsTheDecoderJudges() {
     QRandomGenerator random(99u);
