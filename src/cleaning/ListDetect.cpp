@@ -28,6 +28,15 @@ void FoldInto(View text, Text& folded) {
     out[i] = TextUnits::FoldCase(units[i]);
 }
 
+// FNV-1a of the text with its letters folded.
+template <class View>
+quint64 FoldedHash(View text) {
+  quint64 hash = 14695981039346656037ULL;
+  for (const auto unit : TextUnits::Units(text))
+    hash = (hash ^ TextUnits::Code(TextUnits::FoldCase(unit))) * 1099511628211ULL;
+  return hash;
+}
+
 template <class View>
 bool Same(View a, View b) {
   return TextUnits::Equal(TextUnits::Units(a), TextUnits::Units(b));
@@ -100,7 +109,7 @@ void TListDetectorOf<View>::Line(View line) {
       if (!tooMany_) {
         const qsizetype group = FollowAll(token);
         if (position_ < 4 && group >= 0)
-          VoteAhead(token, group, line, pos);
+          VoteAhead(token, kind, group, line, pos);
       }
       return;
     case TPhase::Sketch:
@@ -150,18 +159,16 @@ void TListDetectorOf<View>::TCounts::Count(View token) {
 }
 
 template <class View>
-void TListDetectorOf<View>::TAhead::Take(View token, TText& folded) {
+void TListDetectorOf<View>::TAhead::Take(View token, quint64 foldedHash) {
   counts.Tally(token);
   if (token.isEmpty())
     return;
   ++voters;
-  FoldInto(token, folded);
   if (weight == 0) {
-    candidate.resize(0);
-    candidate.append(folded);
+    candidate = foldedHash;
     weight = 1;
   } else {
-    weight += Same<View>(candidate, folded) ? 1 : -1;
+    weight += candidate == foldedHash ? 1 : -1;
   }
 }
 
@@ -177,17 +184,17 @@ bool TListDetectorOf<View>::TAhead::RulesOutAType() const {
 }
 
 template <class View>
-void TListDetectorOf<View>::VoteAhead(View token, qsizetype group, View line, qsizetype pos) {
+void TListDetectorOf<View>::VoteAhead(View token, TTokenKind kind, qsizetype group, View line, qsizetype pos) {
   if (aheads_.empty())
     aheads_.resize(2);
-  TTokenKind kind;
   bool spaceAfter;
+  const TTokenKind tokenKind = kind;
   const View next = ScanToken(line, pos, kind, spaceAfter);
-  const auto units = TextUnits::Units(token);
-  if (TextUnits::IsInt32(units))
-    aheads_[0].Take(next, foldedAhead_);
-  else if (TextUnits::IsLetter(units))
-    aheads_[1].Take(next, foldedAhead_);
+  const quint64 hash = FoldedHash(next);
+  if (tokenKind == tkNumber && TextUnits::IsInt32(TextUnits::Units(token)))
+    aheads_[0].Take(next, hash);
+  else if (tokenKind == tkLetter)
+    aheads_[1].Take(next, hash);
   // The text's own vote, begun at its first line or never.
   qint32* link = &groups_[size_t(group)].ahead;
   for (int variant = 0; variant < VotedVariants; ++variant) {
@@ -197,7 +204,7 @@ void TListDetectorOf<View>::VoteAhead(View token, qsizetype group, View line, qs
     }
     TAhead& ahead = aheads_[size_t(*link)];
     if (Same<View>(ahead.text, token)) {
-      ahead.Take(next, foldedAhead_);
+      ahead.Take(next, hash);
       return;
     }
     link = &ahead.variant;
@@ -255,12 +262,12 @@ qsizetype TListDetectorOf<View>::FollowAll(View token) {
   if (token.isEmpty())
     return -1;
   // Folded and hashed (FNV-1a) in one go.
-  folded_.resize(token.size());
+  folded_.resize(size_t(token.size()));
   quint64 hash = 14695981039346656037ULL;
   const auto units = TextUnits::Units(token);
   for (size_t i = 0; i < units.size(); ++i) {
     const auto f = TextUnits::FoldCase(units[i]);
-    folded_[qsizetype(i)] = f;
+    folded_[i] = f;
     hash = (hash ^ TextUnits::Code(f)) * 1099511628211ULL;
   }
   if (slots_.size() < std::min(2 * groups_.size() + 2, maxSlots_))
@@ -276,7 +283,7 @@ qsizetype TListDetectorOf<View>::FollowAll(View token) {
       }
       slots_[slot] = qint32(groups_.size());
       hashes_.push_back(hash);
-      groups_.push_back(TGroup{folded_, {}, 0, 0, {}, -1});
+      groups_.push_back(TGroup{Copy(View(folded_)), {}, 0, 0, {}, -1});
       Extend(groups_.back(), token);
       return qsizetype(groups_.size()) - 1;
     }

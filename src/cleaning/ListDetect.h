@@ -22,6 +22,7 @@
 #include "TokensUnit.h"
 
 #include <array>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -42,6 +43,8 @@ template <class View>
 class TListDetectorOf final : public TSink<View> {
   using Unit = TextUnits::TUnitOf<View>;
   using TText = TextUnits::TText<Unit>;
+  // What is written for each line: without calls into Qt.
+  using TScratch = std::basic_string<Unit>;
   static constexpr bool Bytes = sizeof(Unit) == 1;
   using TElement = std::conditional_t<Bytes, TByteListElement, TListPatternElement>;
   using TPattern = std::array<TElement, 5>;
@@ -86,15 +89,16 @@ private:
   // The vote on the following position over the lines whose token here is
   // a number, a letter, or one text exactly: the lines counted as that
   // position's pass counts them, and a majority vote (Boyer-Moore) over
-  // their folded texts, which bounds the count of every text.
+  // the hashes of their folded texts, which bounds the count of every text
+  // (texts of one hash only count together).
   struct TAhead {
     TText text;          // a bullet's text; empty for numbers and letters
     qint32 variant = -1; // the vote after the next text of the same group
     TCounts counts;      // without candidates
     qint64 voters = 0;   // the lines with a token there
-    TText candidate;     // folded
+    quint64 candidate = 0;
     qint64 weight = 0;
-    void Take(View token, TText& folded);
+    void Take(View token, quint64 foldedHash);
     bool RulesOutAType() const;
   };
   // The following pass of a position also does the first pass of the next
@@ -114,7 +118,7 @@ private:
   void Follow(View token);
   // Returns the group the token extends, or -1 when the table is full.
   qsizetype FollowAll(View token);
-  void VoteAhead(View token, qsizetype group, View line, qsizetype pos);
+  void VoteAhead(View token, TTokenKind kind, qsizetype group, View line, qsizetype pos);
   bool NextRuledOut(TListType type, const TText& bullet, qsizetype group) const;
   void BeginFollowing();
   void Decide();
@@ -126,7 +130,7 @@ private:
   std::vector<TGroup> groups_;
   std::vector<TOutcome> outcomes_;
   TPattern pattern_;
-  TText folded_;
+  TScratch folded_;
   // Phase All: groups_ indexed by open addressing on the folded text's hash.
   void Grow();
   const qsizetype maxGroups_;
@@ -137,7 +141,6 @@ private:
   // Phase All below the last position: [0] numbers, [1] letters, then one
   // for each of the first few texts of a group.
   std::vector<TAhead> aheads_;
-  TText foldedAhead_;
 };
 
 using TStreamListDetector = TListDetectorOf<QByteArrayView>;
