@@ -152,6 +152,31 @@ private Q_SLOTS:
     }
   }
 
+  // The byte re-flow puts the words that fit on a line a run at a time:
+  // at every width its lines are the editor's, where a run meets a double
+  // space, the end of its line, spaces there, a character beyond ASCII or
+  // the 64 bytes it looks at.
+  void runsOfWordsAsWordByWord_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("double spaces") << QStringList{"aa bb  cc dd", "ee  ff gg hh ii", "jj kk"};
+    QTest::newRow("spaces at a line's end") << QStringList{"aa bb cc  ", "dd ee ", "ff"};
+    QTest::newRow("characters beyond ASCII") << QStringList{"aa b\u00e9b cc", "\u00e9 dd ee ff", "gg hh\u00fc"};
+    QTest::newRow("a line longer than 64 bytes")
+        << QStringList{"x", QStringLiteral("ab cd ").repeated(30) + "end", "yy zz"};
+    QTest::newRow("a quoted reply") << QStringList{"> aa bb cc", "> dd  ee ff gg", "> hh", "", "ii jj"};
+  }
+  void runsOfWordsAsWordByWord() {
+    QFETCH(QStringList, lines);
+    for (const auto encoding : {TByteEncoding::Utf8, TByteEncoding::Latin1})
+      for (int width = 2; width <= 80; ++width) {
+        TCase c;
+        c.settings.WrapWidth = width;
+        const QList<QByteArray> expected = Encode(WholeText(lines, c), encoding);
+        QCOMPARE(Decode(Streamed(Encode(lines, encoding), c, encoding, 1 << 14), encoding),
+                 Decode(expected, encoding));
+      }
+  }
+
   // Ties between equally long runs and texts that differ only in case: the
   // bullet is the sorted statistics', from the first group in sorted order.
   void bulletTies_data() {
