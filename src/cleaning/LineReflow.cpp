@@ -56,28 +56,31 @@ const Unit* FindSpace(const Unit* p, const Unit* const end) {
 }
 
 // Bits i set for the first n (at most 64) bytes from p: where p[i] is a
-// space, and where it is a byte of 0x80 and above.
+// space, and where it is a byte of 0x80 and above. The line goes on to
+// p + available (at least n), which whole blocks may read up to.
 struct TByteMasks {
   quint64 spaces = 0, high = 0;
 };
-TByteMasks ByteMasks(const char* p, qsizetype n) {
+TByteMasks ByteMasks(const char* p, qsizetype n, qsizetype available) {
   TByteMasks masks;
-  qsizetype i = 0;
 #ifdef __SSE2__
-  const __m128i space = _mm_set1_epi8(' ');
-  const auto add = [&](qsizetype at) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    masks.spaces |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)))) << at;
-    masks.high |= quint64(unsigned(_mm_movemask_epi8(x))) << at;
-  };
-  for (; i + 16 <= n; i += 16)
-    add(i);
-  if (i < n && n >= 16) {  // the last bytes in a block that ends at n
-    add(n - 16);
+  if (available >= 16) {
+    const __m128i space = _mm_set1_epi8(' ');
+    for (qsizetype i = 0; i < n; i += 16) {
+      const qsizetype at = std::min(i, available - 16);
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      masks.spaces |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)))) << at;
+      masks.high |= quint64(unsigned(_mm_movemask_epi8(x))) << at;
+    }
+    if (n < 64) {
+      const quint64 first = (quint64(1) << n) - 1;
+      masks.spaces &= first;
+      masks.high &= first;
+    }
     return masks;
   }
 #endif
-  for (; i < n; ++i) {
+  for (qsizetype i = 0; i < n; ++i) {
     masks.spaces |= quint64(p[i] == ' ') << i;
     masks.high |= quint64(uchar(p[i]) >= 0x80) << i;
   }
@@ -93,7 +96,7 @@ const char* RunEnd(const char* p, const char* const end, qsizetype room, bool ut
   const qsizetype limit = std::min<qsizetype>({room, end - p, 63});
   if (limit <= 0)
     return p;
-  const TByteMasks masks = ByteMasks(p, std::min<qsizetype>(limit + 1, end - p));
+  const TByteMasks masks = ByteMasks(p, std::min<qsizetype>(limit + 1, end - p), end - p);
   quint64 spaces = masks.spaces;
   if (limit == end - p)
     spaces |= quint64(1) << limit;  // the line's end ends a word too

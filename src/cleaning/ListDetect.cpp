@@ -15,9 +15,6 @@ TContextName ContextName(const char* name) { return TContextName("TListDetector.
 // text on more than 1 / (Slots + 1) of the lines always does.
 constexpr size_t Slots = 9;
 constexpr qint64 MinimumCount = 3;
-// The texts of one group that get a vote on the following position: the
-// case variants of a bullet are few.
-constexpr int VotedVariants = 2;
 
 template <class View, class Text>
 void FoldInto(View text, Text& folded) {
@@ -108,7 +105,9 @@ void TListDetectorOf<View>::Line(View line) {
       counts_.Tally(token);
       if (!tooMany_) {
         const qsizetype group = FollowAll(token);
-        if (position_ < 4 && group >= 0)
+        // A word is seldom a bullet: it gets no vote, which costs a pass
+        // only when one is.
+        if (position_ < 4 && group >= 0 && kind != tkWord)
           VoteAhead(token, kind, group, line, pos);
       }
       return;
@@ -195,20 +194,18 @@ void TListDetectorOf<View>::VoteAhead(View token, TTokenKind kind, qsizetype gro
     aheads_[0].Take(next, hash);
   else if (tokenKind == tkLetter)
     aheads_[1].Take(next, hash);
-  // The text's own vote, begun at its first line or never.
-  qint32* link = &groups_[size_t(group)].ahead;
-  for (int variant = 0; variant < VotedVariants; ++variant) {
-    if (*link < 0) {
-      *link = qint32(aheads_.size());
-      aheads_.push_back(TAhead{Copy(token), -1, {}, 0, {}, 0});
-    }
-    TAhead& ahead = aheads_[size_t(*link)];
-    if (Same<View>(ahead.text, token)) {
-      ahead.Take(next, hash);
-      return;
-    }
-    link = &ahead.variant;
+  // The group's vote, begun at its first line. Only letters have case
+  // variants, and a letter is a bullet only when it is the text of every
+  // letter: a group of variants gets no say.
+  TGroup& g = groups_[size_t(group)];
+  if (g.ahead < 0) {
+    g.ahead = qint32(aheads_.size());
+    aheads_.push_back(TAhead{Copy(token), false, {}, 0, 0, 0});
   }
+  TAhead& ahead = aheads_[size_t(g.ahead)];
+  if (tokenKind == tkLetter && !Same<View>(ahead.text, token))
+    ahead.mixed = true;
+  ahead.Take(next, hash);
 }
 
 // Whether the vote taken with this position's first pass shows that the
@@ -221,12 +218,10 @@ bool TListDetectorOf<View>::NextRuledOut(TListType type, const TText& bullet, qs
     return aheads_[0].RulesOutAType();
   if (type == ltLettered)
     return aheads_[1].RulesOutAType();
-  if (group < 0)
+  if (group < 0 || groups_[size_t(group)].ahead < 0)
     return false;
-  for (qint32 at = groups_[size_t(group)].ahead; at >= 0; at = aheads_[size_t(at)].variant)
-    if (aheads_[size_t(at)].text == bullet)
-      return aheads_[size_t(at)].RulesOutAType();
-  return false;
+  const TAhead& ahead = aheads_[size_t(groups_[size_t(group)].ahead)];
+  return !ahead.mixed && ahead.text == bullet && ahead.RulesOutAType();
 }
 
 template <class View>

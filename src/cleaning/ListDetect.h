@@ -12,9 +12,10 @@
 // position, so the answer is still the sorted statistics'. That next pass
 // also counts the following position for each way this one may turn out.
 // A first pass that decides its position at once takes a vote on the
-// following position for each way this one may turn out: when the vote
-// shows that no text, number or letter can be on nine tenths of those
-// lines, the following position has no type, and its pass is saved.
+// following position for each way this one may turn out (but for words,
+// which are seldom bullets): when the vote shows that no text, number or
+// letter can be on nine tenths of those lines, the following position has
+// no type, and its pass is saved.
 
 #include "ByteLines.h"
 #include "SortedTokensUnit.h"
@@ -84,16 +85,16 @@ private:
     TText current;  // the text of the run in progress
     qint64 run = 0, longest = 0;
     TText longestText;  // of the last run in line order that is longest
-    qint32 ahead = -1;  // the vote after its first text (aheads_)
+    qint32 ahead = -1;  // its vote in aheads_
   };
   // The vote on the following position over the lines whose token here is
-  // a number, a letter, or one text exactly: the lines counted as that
+  // a number, a letter, or one text (not a word): the lines counted as that
   // position's pass counts them, and a majority vote (Boyer-Moore) over
   // the hashes of their folded texts, which bounds the count of every text
   // (texts of one hash only count together).
   struct TAhead {
     TText text;          // a bullet's text; empty for numbers and letters
-    qint32 variant = -1; // the vote after the next text of the same group
+    bool mixed = false;  // the group's lines hold other texts than text too
     TCounts counts;      // without candidates
     qint64 voters = 0;   // the lines with a token there
     quint64 candidate = 0;

@@ -209,7 +209,7 @@ private Q_SLOTS:
     QTest::newRow("quoted prose") << QStringList{"> one", "> two", "> three", "plain"} << 1;
     QTest::newRow("nested quotes") << QStringList{"> > one", "> > two", "> > three"} << 2;
     QTest::newRow("numbers with a text after them") << QStringList{"1. one", "2. two", "3. three"} << 2;
-    QTest::newRow("a case variant followed by another text")
+    QTest::newRow("a word, without a vote, and a case variant")
         << QStringList{"Note: a", "Note: b", "Note: c", "note x", "Note: d", "Note: e", "Note: f"} << 3;
     QTest::newRow("numbers, then letters") << QStringList{"1 a", "1 b", "1 c", "2 x", "2 y", "2 z"} << 2;
   }
