@@ -1,17 +1,5 @@
 #include "ByteLines.h"
 
-qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding) {
-  if (encoding == TByteEncoding::Latin1)
-    return bytes.size();
-  qsizetype width = 0;
-  for (char c : bytes) {
-    const uchar u = uchar(c);
-    width += (u & 0xC0) != 0x80;  // continuation bytes add nothing
-    width += u >= 0xF0;           // beyond the BMP: a surrogate pair
-  }
-  return width;
-}
-
 bool IsUtf8(QByteArrayView bytes) {
   const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
   const uchar* const end = p + bytes.size();
@@ -54,20 +42,5 @@ bool IsUtf8(QByteArrayView bytes) {
         return false;
     p += length;
   }
-  return true;
-}
-
-bool IsAscii(QByteArrayView bytes) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  for (; end - p >= 8; p += 8) {
-    quint64 x;
-    std::memcpy(&x, p, 8);
-    if (x & 0x8080808080808080ULL)
-      return false;
-  }
-  for (; p < end; ++p)
-    if (uchar(*p) >= 0x80)
-      return false;
   return true;
 }

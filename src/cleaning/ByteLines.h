@@ -20,14 +20,22 @@ enum class TByteEncoding : bool { Latin1 = false, Utf8 = true };
 
 // The width of well-formed bytes in UTF-16 units: a UTF-8 sequence of four
 // bytes is two units, any shorter one is one; a Latin-1 byte is one.
-qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding);
+// Inline: the re-flow counts words with it.
+inline qsizetype Utf16Width(QByteArrayView bytes, TByteEncoding encoding) {
+  if (encoding == TByteEncoding::Latin1)
+    return bytes.size();
+  qsizetype width = 0;
+  for (char c : bytes) {
+    const uchar u = uchar(c);
+    width += (u & 0xC0) != 0x80;  // continuation bytes add nothing
+    width += u >= 0xF0;           // beyond the BMP: a surrogate pair
+  }
+  return width;
+}
 
 // Whether the bytes are well-formed UTF-8 as the editor's decoder judges
 // them: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 bool IsUtf8(QByteArrayView bytes);
-
-// No byte of 0x80 or above.
-bool IsAscii(QByteArrayView bytes);
 
 // Equal bytes; inline, for the short texts compared once per line.
 inline bool SameBytes(QByteArrayView a, QByteArrayView b) {

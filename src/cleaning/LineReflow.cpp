@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TReflowLines.", name); }
@@ -20,7 +24,7 @@ template <class Element, class View>
 bool Matches(const Element& element, View token, TTokenKind kind) {
   switch (element.ListType) {
     case ltBulleted:
-      return TextUnits::Units(token) == TextUnits::Units(View(element.Text));
+      return TextUnits::Equal(TextUnits::Units(token), TextUnits::Units(View(element.Text)));
     case ltNumbered:
       return kind == tkNumber;
     case ltLettered:
@@ -51,6 +55,59 @@ const Unit* FindSpace(const Unit* p, const Unit* const end) {
   return p;
 }
 
+// Bits i set for the first n (at most 64) bytes from p: where p[i] is a
+// space, and where it is a byte of 0x80 and above. The line goes on to
+// p + available (at least n), which whole blocks may read up to.
+struct TByteMasks {
+  quint64 spaces = 0, high = 0;
+};
+TByteMasks ByteMasks(const char* p, qsizetype n, qsizetype available) {
+  TByteMasks masks;
+#ifdef __SSE2__
+  if (available >= 16) {
+    const __m128i space = _mm_set1_epi8(' ');
+    for (qsizetype i = 0; i < n; i += 16) {
+      const qsizetype at = std::min(i, available - 16);
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      masks.spaces |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)))) << at;
+      masks.high |= quint64(unsigned(_mm_movemask_epi8(x))) << at;
+    }
+    if (n < 64) {
+      const quint64 first = (quint64(1) << n) - 1;
+      masks.spaces &= first;
+      masks.high &= first;
+    }
+    return masks;
+  }
+#endif
+  for (qsizetype i = 0; i < n; ++i) {
+    masks.spaces |= quint64(p[i] == ' ') << i;
+    masks.high |= quint64(uchar(p[i]) >= 0x80) << i;
+  }
+  return masks;
+}
+
+// The end of the longest run of whole words from p (not a space) that is at
+// most room bytes long and has single spaces between its words; p when not
+// even its first word fits. Most words of a re-flow go on their line this
+// way, a run at a time. In UTF-8 a run stops before a character beyond
+// ASCII, whose width is not its length.
+const char* RunEnd(const char* p, const char* const end, qsizetype room, bool utf8) {
+  const qsizetype limit = std::min<qsizetype>({room, end - p, 63});
+  if (limit <= 0)
+    return p;
+  const TByteMasks masks = ByteMasks(p, std::min<qsizetype>(limit + 1, end - p), end - p);
+  quint64 spaces = masks.spaces;
+  if (limit == end - p)
+    spaces |= quint64(1) << limit;  // the line's end ends a word too
+  quint64 ends = spaces & ~(spaces << 1);
+  if (const quint64 doubles = spaces & (spaces >> 1))
+    ends &= ((doubles & -doubles) << 1) - 1;  // up to the first double space
+  if (utf8 && masks.high)
+    ends &= (masks.high & -masks.high) - 1;
+  return ends ? p + (63 - std::countl_zero(ends)) : p;
+}
+
 // The bullet a line starts with under the pattern, its components joined
 // with single spaces where the source had spaces (MarkListBullets); false
 // when the line starts with none. pos is left after the bullet.
@@ -66,11 +123,11 @@ bool LineBullet(View line, const Pattern& pattern, qsizetype& pos, Text& bullet)
     const View token = ScanToken(line, at, kind, spaceAfter);
     if (token.isEmpty() || !Matches(element, token, kind))
       return false;
-    bullet += token;
+    bullet.append(TextUnits::Units(token));
     if (spaceAfter)
-      bullet += TextUnits::TUnitOf<View>(' ');
+      bullet.push_back(TextUnits::TUnitOf<View>(' '));
   }
-  if (bullet.isEmpty())
+  if (bullet.empty())
     return false;
   pos = at;
   return true;
@@ -96,7 +153,7 @@ TWrapSettings<char> WrapSettings(const TStreamReflowSettings& settings, const TS
 void TBulletWidth::Line(QByteArrayView line) {
   qsizetype pos = 0;
   if (!StripRules::IsBlank(StripRules::Units(line)) && LineBullet(line, pattern_, pos, bullet_))
-    widest_ = std::max(widest_, Utf16Width(bullet_, encoding_));
+    widest_ = std::max(widest_, Utf16Width(TextUnits::ViewOf(bullet_), encoding_));
 }
 
 template <class View>
@@ -121,25 +178,25 @@ void TReflowLinesOf<View>::Line(View line) {
     }
     qsizetype pos = 0;
     if (pattern_[0].ListType != ltNone && LineBullet(line, pattern_, pos, bullet_)) {
-      const TView<Unit> bullet = TextUnits::Units(View(bullet_));
+      const TView<Unit> bullet = bullet_;
       if (accepted_) {
         // Padded in one step: the spaces go after the bullet's last space.
         const qsizetype width = Width(bullet);
         if (width < padWidth_) {
           const size_t lastSpace = bullet.rfind(Unit(' '));
-          bullet_.insert(lastSpace == TView<Unit>::npos ? bullet_.size() : qsizetype(lastSpace) + 1,
-                         TText(padWidth_ - width, Unit(' ')));
+          bullet_.insert(lastSpace == TView<Unit>::npos ? bullet_.size() : lastSpace + 1, size_t(padWidth_ - width),
+                         Unit(' '));
         }
-        Take(TextUnits::Units(View(bullet_)), TWrapKind::Bullet, false);
+        Take(bullet_, TWrapKind::Bullet, false);
       } else if (bullet.back() == Unit(' ')) {
         Take(TextUnits::WithoutTrailingSpaces(bullet), TWrapKind::Word, true);
       } else {
         // No space followed the bullet: it was the start of a word, and a
         // line break must not fall inside that word.
         const Unit* const wordEnd = FindSpace(units.data() + pos, units.data() + units.size());
-        bullet_ += line.sliced(pos, wordEnd - (units.data() + pos));
+        bullet_.append(units.data() + pos, wordEnd);
         pos = wordEnd - units.data();
-        Take(TextUnits::Units(View(bullet_)), TWrapKind::Word, true);
+        Take(bullet_, TWrapKind::Word, true);
       }
     }
     // Concatenate joins every piece not followed by a space to the next, so
@@ -147,16 +204,24 @@ void TReflowLinesOf<View>::Line(View line) {
     // give an empty word, which stands for one space.
     const Unit* p = units.data() + pos;
     const Unit* const end = units.data() + units.size();
-    // Most lines are ASCII, where a word is as wide as it is long.
-    bool counted = false;
-    if constexpr (sizeof(Unit) == 1)
-      counted = encoding_ == TByteEncoding::Utf8 && !IsAscii(line.sliced(pos));
     while (p < end) {
       while (p < end && *p == Unit(' '))
         ++p;
+      if constexpr (sizeof(Unit) == 1) {
+        if (p < end) {
+          if (const qsizetype room = loop_.Room(); room > 0) {
+            const Unit* const runEnd = RunEnd(p, end, room, encoding_ == TByteEncoding::Utf8);
+            if (runEnd > p) {
+              loop_.AppendRun(TView<Unit>(p, size_t(runEnd - p)));
+              p = runEnd;
+              continue;
+            }
+          }
+        }
+      }
       const Unit* const q = FindSpace(p, end);
       const TView<Unit> word(p, size_t(q - p));
-      const qsizetype width = counted ? Width(word) : qsizetype(word.size());
+      const qsizetype width = Width(word);
       if (!loop_.Fits(word, width, end))
         loop_.Take(word, width, TWrapKind::Word, true);
       p = q;

@@ -11,6 +11,8 @@
 #include "ListDetect.h"
 #include "WrapLoop.h"
 
+#include <string>
+
 // The filter's settings, in the text's encoding.
 struct TStreamReflowSettings {
   int WrapWidth = 65;  // N, in characters
@@ -40,7 +42,7 @@ public:
 private:
   const TByteListPattern& pattern_;
   const TByteEncoding encoding_;
-  QByteArray bullet_;
+  std::string bullet_;
   qsizetype widest_ = 0;
 };
 
@@ -71,7 +73,7 @@ private:
   const qsizetype padWidth_;
   const TByteEncoding encoding_;
   TWrapLoop<View> loop_;
-  TText bullet_;
+  std::basic_string<Unit> bullet_;  // built for each line: without calls into Qt
 };
 
 extern template class TReflowLinesOf<QByteArrayView>;

@@ -25,9 +25,18 @@ void FoldInto(View text, Text& folded) {
     out[i] = TextUnits::FoldCase(units[i]);
 }
 
+// FNV-1a of the text with its letters folded.
+template <class View>
+quint64 FoldedHash(View text) {
+  quint64 hash = 14695981039346656037ULL;
+  for (const auto unit : TextUnits::Units(text))
+    hash = (hash ^ TextUnits::Code(TextUnits::FoldCase(unit))) * 1099511628211ULL;
+  return hash;
+}
+
 template <class View>
 bool Same(View a, View b) {
-  return TextUnits::Units(a) == TextUnits::Units(b);
+  return TextUnits::Equal(TextUnits::Units(a), TextUnits::Units(b));
 }
 
 template <class Element, class View>
@@ -94,8 +103,13 @@ void TListDetectorOf<View>::Line(View line) {
   switch (phase_) {
     case TPhase::All:
       counts_.Tally(token);
-      if (!tooMany_)
-        FollowAll(token);
+      if (!tooMany_) {
+        const qsizetype group = FollowAll(token);
+        // A word is seldom a bullet: it gets no vote, which costs a pass
+        // only when one is.
+        if (position_ < 4 && group >= 0 && kind != tkWord)
+          VoteAhead(token, kind, group, line, pos);
+      }
       return;
     case TPhase::Sketch:
       counts_.Count(token);
@@ -144,6 +158,73 @@ void TListDetectorOf<View>::TCounts::Count(View token) {
 }
 
 template <class View>
+void TListDetectorOf<View>::TAhead::Take(View token, quint64 foldedHash) {
+  counts.Tally(token);
+  if (token.isEmpty())
+    return;
+  ++voters;
+  if (weight == 0) {
+    candidate = foldedHash;
+    weight = 1;
+  } else {
+    weight += candidate == foldedHash ? 1 : -1;
+  }
+}
+
+// Each vote lost takes one line of the candidate and one of another text
+// with it, so no text is on more than (voters + weight) / 2 of the lines:
+// when that, the numbers and the letters all stay below what a position
+// after the first needs, the position has no type.
+template <class View>
+bool TListDetectorOf<View>::TAhead::RulesOutAType() const {
+  const qint64 m = counts.lines;
+  const auto enough = [m](qint64 c) { return 10 * c > 9 * m && c >= MinimumCount; };
+  return !enough(counts.numbers) && !enough(counts.letters) && !enough((voters + weight) / 2);
+}
+
+template <class View>
+void TListDetectorOf<View>::VoteAhead(View token, TTokenKind kind, qsizetype group, View line, qsizetype pos) {
+  if (aheads_.empty())
+    aheads_.resize(2);
+  bool spaceAfter;
+  const TTokenKind tokenKind = kind;
+  const View next = ScanToken(line, pos, kind, spaceAfter);
+  const quint64 hash = FoldedHash(next);
+  if (tokenKind == tkNumber && TextUnits::IsInt32(TextUnits::Units(token)))
+    aheads_[0].Take(next, hash);
+  else if (tokenKind == tkLetter)
+    aheads_[1].Take(next, hash);
+  // The group's vote, begun at its first line. Only letters have case
+  // variants, and a letter is a bullet only when it is the text of every
+  // letter: a group of variants gets no say.
+  TGroup& g = groups_[size_t(group)];
+  if (g.ahead < 0) {
+    g.ahead = qint32(aheads_.size());
+    aheads_.push_back(TAhead{Copy(token), false, {}, 0, 0, 0});
+  }
+  TAhead& ahead = aheads_[size_t(g.ahead)];
+  if (tokenKind == tkLetter && !Same<View>(ahead.text, token))
+    ahead.mixed = true;
+  ahead.Take(next, hash);
+}
+
+// Whether the vote taken with this position's first pass shows that the
+// following one has no type, once this one turned out so.
+template <class View>
+bool TListDetectorOf<View>::NextRuledOut(TListType type, const TText& bullet, qsizetype group) const {
+  if (aheads_.empty())
+    return false;
+  if (type == ltNumbered)
+    return aheads_[0].RulesOutAType();
+  if (type == ltLettered)
+    return aheads_[1].RulesOutAType();
+  if (group < 0 || groups_[size_t(group)].ahead < 0)
+    return false;
+  const TAhead& ahead = aheads_[size_t(groups_[size_t(group)].ahead)];
+  return !ahead.mixed && ahead.text == bullet && ahead.RulesOutAType();
+}
+
+template <class View>
 void TListDetectorOf<View>::Extend(TGroup& group, View token) {
   if (group.run > 0 && Same<View>(group.current, token)) {
     ++group.run;
@@ -172,16 +253,16 @@ void TListDetectorOf<View>::Follow(View token) {
 }
 
 template <class View>
-void TListDetectorOf<View>::FollowAll(View token) {
+qsizetype TListDetectorOf<View>::FollowAll(View token) {
   if (token.isEmpty())
-    return;
+    return -1;
   // Folded and hashed (FNV-1a) in one go.
-  folded_.resize(token.size());
+  folded_.resize(size_t(token.size()));
   quint64 hash = 14695981039346656037ULL;
   const auto units = TextUnits::Units(token);
   for (size_t i = 0; i < units.size(); ++i) {
     const auto f = TextUnits::FoldCase(units[i]);
-    folded_[qsizetype(i)] = f;
+    folded_[i] = f;
     hash = (hash ^ TextUnits::Code(f)) * 1099511628211ULL;
   }
   if (slots_.size() < std::min(2 * groups_.size() + 2, maxSlots_))
@@ -191,18 +272,19 @@ void TListDetectorOf<View>::FollowAll(View token) {
     const qint32 index = slots_[slot];
     if (index < 0) {
       if (qsizetype(groups_.size()) >= maxGroups_) {
-        tooMany_ = true;  // the table is not needed any more
-        return;
+        tooMany_ = true;  // the table and the votes are not needed any more
+        aheads_.clear();
+        return -1;
       }
       slots_[slot] = qint32(groups_.size());
       hashes_.push_back(hash);
-      groups_.push_back(TGroup{folded_, {}, 0, 0, {}});
+      groups_.push_back(TGroup{Copy(View(folded_)), {}, 0, 0, {}, -1});
       Extend(groups_.back(), token);
-      return;
+      return qsizetype(groups_.size()) - 1;
     }
     if (hashes_[size_t(index)] == hash && Same<View>(groups_[size_t(index)].folded, folded_)) {
       Extend(groups_[size_t(index)], token);
-      return;
+      return index;
     }
   }
 }
@@ -219,6 +301,7 @@ void TListDetectorOf<View>::EndPass(TByteEncoding encoding) {
           // Counted again, with the summary of the frequent texts.
           counts_ = TCounts();
           groups_.clear();
+          aheads_.clear();
           phase_ = TPhase::Sketch;
           return;
         }
@@ -244,7 +327,7 @@ void TListDetectorOf<View>::BeginFollowing() {
     TText folded;
     FoldInto(candidate.text, folded);
     if (std::none_of(groups_.begin(), groups_.end(), [&](const TGroup& g) { return g.folded == folded; }))
-      groups_.push_back(TGroup{folded, {}, 0, 0, {}});
+      groups_.push_back(TGroup{folded, {}, 0, 0, {}, -1});
     if (position_ < 4)
       outcomes_.push_back(TOutcome{TElement{ltBulleted, candidate.text}, {}});
   }
@@ -267,7 +350,9 @@ void TListDetectorOf<View>::Decide() {
   qint64 bulletCount = 0;
   TText bullet;
   QString bulletGroup;
-  for (const TGroup& group : groups_) {
+  qsizetype bulletIndex = -1;
+  for (qsizetype g = 0; g < qsizetype(groups_.size()); ++g) {
+    const TGroup& group = groups_[size_t(g)];
     if (group.longest < bulletCount)
       continue;
     const QString folded = decode(group.folded);
@@ -275,6 +360,7 @@ void TListDetectorOf<View>::Decide() {
       bulletCount = group.longest;
       bullet = group.longestText;
       bulletGroup = folded;
+      bulletIndex = g;
     }
   }
   TListType type = ltNone;
@@ -298,12 +384,14 @@ void TListDetectorOf<View>::Decide() {
       type = candidate;
   }
   pattern_[size_t(position_)] = TElement{type, bullet};
+  const bool nextRuledOut = type != ltNone && NextRuledOut(type, bullet, bulletIndex);
+  aheads_.clear();
   groups_.clear();
   slots_.clear();
   hashes_.clear();
   tooMany_ = false;
   phase_ = TPhase::All;
-  if (type == ltNone) {
+  if (type == ltNone || nextRuledOut) {
     position_ = 5;
     return;
   }

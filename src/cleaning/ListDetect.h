@@ -11,6 +11,11 @@
 // their runs only; a bullet takes more than a tenth of the lines at any
 // position, so the answer is still the sorted statistics'. That next pass
 // also counts the following position for each way this one may turn out.
+// A first pass that decides its position at once takes a vote on the
+// following position for each way this one may turn out (but for words,
+// which are seldom bullets): when the vote shows that no text, number or
+// letter can be on nine tenths of those lines, the following position has
+// no type, and its pass is saved.
 
 #include "ByteLines.h"
 #include "SortedTokensUnit.h"
@@ -18,6 +23,7 @@
 #include "TokensUnit.h"
 
 #include <array>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +44,8 @@ template <class View>
 class TListDetectorOf final : public TSink<View> {
   using Unit = TextUnits::TUnitOf<View>;
   using TText = TextUnits::TText<Unit>;
+  // What is written for each line: without calls into Qt.
+  using TScratch = std::basic_string<Unit>;
   static constexpr bool Bytes = sizeof(Unit) == 1;
   using TElement = std::conditional_t<Bytes, TByteListElement, TListPatternElement>;
   using TPattern = std::array<TElement, 5>;
@@ -77,6 +85,22 @@ private:
     TText current;  // the text of the run in progress
     qint64 run = 0, longest = 0;
     TText longestText;  // of the last run in line order that is longest
+    qint32 ahead = -1;  // its vote in aheads_
+  };
+  // The vote on the following position over the lines whose token here is
+  // a number, a letter, or one text (not a word): the lines counted as that
+  // position's pass counts them, and a majority vote (Boyer-Moore) over
+  // the hashes of their folded texts, which bounds the count of every text
+  // (texts of one hash only count together).
+  struct TAhead {
+    TText text;          // a bullet's text; empty for numbers and letters
+    bool mixed = false;  // the group's lines hold other texts than text too
+    TCounts counts;      // without candidates
+    qint64 voters = 0;   // the lines with a token there
+    quint64 candidate = 0;
+    qint64 weight = 0;
+    void Take(View token, quint64 foldedHash);
+    bool RulesOutAType() const;
   };
   // The following pass of a position also does the first pass of the next
   // one for each way the position may turn out: that saves a pass.
@@ -93,7 +117,10 @@ private:
   bool InPattern(View line, qsizetype& pos) const;
   static void Extend(TGroup& group, View token);
   void Follow(View token);
-  void FollowAll(View token);
+  // Returns the group the token extends, or -1 when the table is full.
+  qsizetype FollowAll(View token);
+  void VoteAhead(View token, TTokenKind kind, qsizetype group, View line, qsizetype pos);
+  bool NextRuledOut(TListType type, const TText& bullet, qsizetype group) const;
   void BeginFollowing();
   void Decide();
 
@@ -104,7 +131,7 @@ private:
   std::vector<TGroup> groups_;
   std::vector<TOutcome> outcomes_;
   TPattern pattern_;
-  TText folded_;
+  TScratch folded_;
   // Phase All: groups_ indexed by open addressing on the folded text's hash.
   void Grow();
   const qsizetype maxGroups_;
@@ -112,6 +139,9 @@ private:
   std::vector<qint32> slots_;
   std::vector<quint64> hashes_;
   bool tooMany_ = false;
+  // Phase All below the last position: [0] numbers, [1] letters, then one
+  // for each of the first few texts of a group.
+  std::vector<TAhead> aheads_;
 };
 
 using TStreamListDetector = TListDetectorOf<QByteArrayView>;

@@ -40,6 +40,17 @@ TView<Unit> WithoutTrailingSpaces(TView<Unit> text) {
   return text;
 }
 
+// Equal units. Tokens are short, where a loop beats a call to memcmp.
+template <class Unit>
+bool Equal(TView<Unit> a, TView<Unit> b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i])
+      return false;
+  return true;
+}
+
 template <class Unit>
 unsigned Code(Unit c) {
   return std::make_unsigned_t<Unit>(c);

@@ -45,24 +45,6 @@ int PatternLength(const TListPattern& pattern) {
   return n;
 }
 
-template <class QtView>
-QtView ScanTokenIn(QtView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
-  size_t at = size_t(pos);
-  TextUnits::TScanKind scanned;
-  const auto token = TextUnits::ScanToken(TextUnits::Units(text), at, scanned, spaceAfter);
-  pos = qsizetype(at);
-  kind = TTokenKind(scanned);
-  return TextUnits::ViewOf(token);
-}
-
-QStringView ScanToken(QStringView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
-  return ScanTokenIn(text, pos, kind, spaceAfter);
-}
-
-QByteArrayView ScanToken(QByteArrayView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
-  return ScanTokenIn(text, pos, kind, spaceAfter);
-}
-
 void TTokens::Clear() {
   Guard(ContextName("Clear"), Mode::Propagate, [&] {
     std::deque<TEntry>().swap(entries_);  // clear() may keep a block

@@ -7,6 +7,8 @@
 // Character classes are ASCII: letters A-Z a-z, digits 0-9, space 0x20;
 // everything else (tabs, code 0x80 and above) is "other".
 
+#include "TextUnits.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -52,8 +54,22 @@ int PatternLength(const TListPattern& pattern);
 // advances pos past it. Returns the token's text; kind and SpaceAfter go to
 // the out parameters. Only spaces left gives an empty tkOther token. On
 // characters, or on the bytes of UTF-8 or Latin-1 text.
-QStringView ScanToken(QStringView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter);
-QByteArrayView ScanToken(QByteArrayView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter);
+// Inline: list detection and the re-flow call it for every line.
+template <class QtView>
+QtView ScanTokenIn(QtView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
+  size_t at = size_t(pos);
+  TextUnits::TScanKind scanned;
+  const auto token = TextUnits::ScanToken(TextUnits::Units(text), at, scanned, spaceAfter);
+  pos = qsizetype(at);
+  kind = TTokenKind(scanned);
+  return TextUnits::ViewOf(token);
+}
+inline QStringView ScanToken(QStringView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
+  return ScanTokenIn(text, pos, kind, spaceAfter);
+}
+inline QByteArrayView ScanToken(QByteArrayView text, qsizetype& pos, TTokenKind& kind, bool& spaceAfter) {
+  return ScanTokenIn(text, pos, kind, spaceAfter);
+}
 
 class TTokens {
 public:

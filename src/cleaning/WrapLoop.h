@@ -67,6 +67,22 @@ public:
     return true;
   }
 
+  // The room on the line begun for a run of words with single spaces
+  // between them, counted in units (fixed pitch, a unit for each
+  // character); -1 when the next word needs Fits or Take.
+  qsizetype Room() const {
+    if (line_.empty() || settings_.Measure || settings_.CountFlowedStuffing)
+      return -1;
+    return settings_.WrapWidth - lineWidth_ - 1;
+  }
+
+  // Such a run that fits in the room, as Fits takes its words one by one.
+  void AppendRun(TUnitView run) {
+    line_.append(run);
+    line_.push(Unit(' '));
+    lineWidth_ += qsizetype(run.size()) + 1;
+  }
+
   // One token: its text, its width (fixed pitch), its kind and whether a
   // space followed it.
   void Take(TUnitView text, qsizetype textWidth, TWrapKind kind, bool spaceAfter) {

@@ -152,6 +152,31 @@ private Q_SLOTS:
     }
   }
 
+  // The byte re-flow puts the words that fit on a line a run at a time:
+  // at every width its lines are the editor's, where a run meets a double
+  // space, the end of its line, spaces there, a character beyond ASCII or
+  // the 64 bytes it looks at.
+  void runsOfWordsAsWordByWord_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("double spaces") << QStringList{"aa bb  cc dd", "ee  ff gg hh ii", "jj kk"};
+    QTest::newRow("spaces at a line's end") << QStringList{"aa bb cc  ", "dd ee ", "ff"};
+    QTest::newRow("characters beyond ASCII") << QStringList{"aa b\u00e9b cc", "\u00e9 dd ee ff", "gg hh\u00fc"};
+    QTest::newRow("a line longer than 64 bytes")
+        << QStringList{"x", QStringLiteral("ab cd ").repeated(30) + "end", "yy zz"};
+    QTest::newRow("a quoted reply") << QStringList{"> aa bb cc", "> dd  ee ff gg", "> hh", "", "ii jj"};
+  }
+  void runsOfWordsAsWordByWord() {
+    QFETCH(QStringList, lines);
+    for (const auto encoding : {TByteEncoding::Utf8, TByteEncoding::Latin1})
+      for (int width = 2; width <= 80; ++width) {
+        TCase c;
+        c.settings.WrapWidth = width;
+        const QList<QByteArray> expected = Encode(WholeText(lines, c), encoding);
+        QCOMPARE(Decode(Streamed(Encode(lines, encoding), c, encoding, 1 << 14), encoding),
+                 Decode(expected, encoding));
+      }
+  }
+
   // Ties between equally long runs and texts that differ only in case: the
   // bullet is the sorted statistics', from the first group in sorted order.
   void bulletTies_data() {
@@ -172,6 +197,40 @@ private Q_SLOTS:
     const TByteListDetection actual = detector.Result();
     QCOMPARE(actual.Pattern[0].ListType, expected.Pattern[0].ListType);
     QCOMPARE(QString::fromUtf8(actual.Pattern[0].Text), expected.Pattern[0].Text);
+  }
+
+  // A first pass that decides its position also tells, from its vote on
+  // the next position, when that one can have no type: quoted prose costs
+  // one pass. The answer stays the sorted statistics', also where a bullet's
+  // case variant is followed by other texts than the bullet itself.
+  void passesSavedByTheVote_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("quoted prose") << QStringList{"> one", "> two", "> three", "plain"} << 1;
+    QTest::newRow("nested quotes") << QStringList{"> > one", "> > two", "> > three"} << 2;
+    QTest::newRow("numbers with a text after them") << QStringList{"1. one", "2. two", "3. three"} << 2;
+    QTest::newRow("a word, without a vote, and a case variant")
+        << QStringList{"Note: a", "Note: b", "Note: c", "note x", "Note: d", "Note: e", "Note: f"} << 3;
+    QTest::newRow("numbers, then letters") << QStringList{"1 a", "1 b", "1 c", "2 x", "2 y", "2 z"} << 2;
+  }
+  void passesSavedByTheVote() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, passes);
+    TStreamListDetector detector;
+    int passesTaken = 0;
+    while (detector.NeedsPass()) {
+      Feed(Encode(lines, TByteEncoding::Utf8), detector);
+      detector.EndPass(TByteEncoding::Utf8);
+      ++passesTaken;
+    }
+    const TByteListDetection actual = detector.Result();
+    const TListDetection expected = SortedDetectList(lines);
+    for (size_t p = 0; p < 5; ++p) {
+      QCOMPARE(actual.Pattern[p].ListType, expected.Pattern[p].ListType);
+      if (expected.Pattern[p].ListType == ltBulleted)
+        QCOMPARE(QString::fromUtf8(actual.Pattern[p].Text), expected.Pattern[p].Text);
+    }
+    QCOMPARE(passesTaken, passes);
   }
 
   // The UTF-8 test decides between UTF-8 and Latin-1 as the editor's decoder.
