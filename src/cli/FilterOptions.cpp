@@ -236,10 +236,10 @@ QString FilterUsage() {
       "  --version              show the version\n"
       "\n"
       "Without --strip, --wrap, --indent or --quotes the text passes through\n"
-      "unchanged apart from its line ends. --quotes holds a copy of the text in\n"
-      "memory; everything else streams. The text is read as UTF-8 when it is\n"
-      "valid UTF-8, else as Latin-1, and written in the same encoding; UTF-16 and\n"
-      "UTF-32 text is refused. Exit status: 0 done, 1 the input could not be read\n"
-      "(or holds a NUL byte) or the output could not be written in full, 2 a bad\n"
-      "option or value.\n");
+      "unchanged apart from its line ends. A file streams, --quotes included;\n"
+      "from a pipe one copy of the input is kept. The text is read as UTF-8\n"
+      "when it is valid UTF-8, else as Latin-1, and written in the same\n"
+      "encoding; UTF-16 and UTF-32 text is refused. Exit status: 0 done, 1 the\n"
+      "input could not be read (or holds a NUL byte) or the output could not be\n"
+      "written in full, 2 a bad option or value.\n");
 }
