@@ -99,11 +99,13 @@ int TEditPane::RowEnd(int offset) const {
   return lineStart + std::max(place.Segment.Start, place.Segment.End() - 1);
 }
 
+// A page away stops at the first or last row; a row away from either edge
+// stays where it is.
 int TEditPane::RowsAway(int offset, int rows) const {
   const int row = RowOf(PlaceOf(offset)) + rows;
-  if (row < 0 || row >= geometry_.RowCount())
+  if (std::abs(rows) == 1 && (row < 0 || row >= geometry_.RowCount()))
     return offset;
-  return OffsetAtRow(row, desiredX_);
+  return OffsetAtRow(std::clamp(row, 0, geometry_.RowCount() - 1), desiredX_);
 }
 
 bool TEditPane::MoveByKey(QKeyEvent* e) {

@@ -223,6 +223,9 @@ private Q_SLOTS:
     QTest::newRow("down keeps the column") << false << QKeySequence("Right, Right, Down, Down") << 7 + 500002 + 2 << 7 + 500002 + 2;
     QTest::newRow("end of the text") << false << QKeySequence("Ctrl+End") << -1 << -1;
     QTest::newRow("end of the long line") << false << QKeySequence("Down, End") << 7 + 500000 << 7 + 500000;
+    QTest::newRow("page down stops at the last row") << false << QKeySequence("Right, PgDown") << 7 + 500002 + 1
+                                                     << 7 + 500002 + 1;
+    QTest::newRow("down from the last row stays") << false << QKeySequence("Ctrl+End, Down") << -1 << -1;
     QTest::newRow("wrapped: end of a row stays on it") << true << QKeySequence("Down, End") << 7 + 49 << 7 + 49;
     QTest::newRow("wrapped: down a row") << true << QKeySequence("Down, Down") << 7 + 50 << 7 + 50;
     QTest::newRow("wrapped: end of the text") << true << QKeySequence("Ctrl+End") << -1 << -1;
