@@ -205,13 +205,28 @@ void TEditPane::ensureCursorVisible() {
     vertical->setValue(row);
   else if (row >= vertical->value() + VisibleRows())
     vertical->setValue(row - VisibleRows() + 1);
-  const int x = int(CaretX());
+  const int x = int(XOf(place, caret_));
   QScrollBar* horizontal = horizontalScrollBar();
   const int width = viewport()->width() - 2 * Margin - CaretWidth;
   if (x < horizontal->value())
     horizontal->setValue(x - width / 4);
   else if (x > horizontal->value() + width)
     horizontal->setValue(x - width * 3 / 4);
+}
+
+void TEditPane::ScrollToShow(const QRect& rect) {
+  const QRect view = viewport()->rect();
+  const int rowHeight = geometry_.Metrics().RowHeight();
+  QScrollBar* vertical = verticalScrollBar();
+  if (rect.top() < view.top())
+    vertical->setValue(vertical->value() - (view.top() - rect.top() + rowHeight - 1) / rowHeight);
+  else if (rect.bottom() > view.bottom())
+    vertical->setValue(vertical->value() + (rect.bottom() - view.bottom() + rowHeight - 1) / rowHeight);
+  QScrollBar* horizontal = horizontalScrollBar();
+  if (rect.left() < view.left())
+    horizontal->setValue(horizontal->value() - (view.left() - rect.left()));
+  else if (rect.right() > view.right())
+    horizontal->setValue(horizontal->value() + (rect.right() - view.right()));
 }
 
 // Offsets and places.
@@ -248,17 +263,15 @@ std::unique_ptr<QTextLayout> TEditPane::LayoutOf(int line, const TSegment& segme
 }
 
 // In content coordinates.
-qreal TEditPane::CaretX() const {
-  const TPlace place = PlaceOf(caret_);
-  const int at = caret_ - document_.LineStart(place.Line) - place.Segment.Start;
+qreal TEditPane::XOf(const TPlace& place, int offset) const {
+  const int at = offset - document_.LineStart(place.Line) - place.Segment.Start;
   return Margin + place.Segment.X + LayoutOf(place.Line, place.Segment)->lineAt(0).cursorToX(at);
 }
 
 QRect TEditPane::OffsetRect(int offset) const {
   Relayout();
   const TPlace place = PlaceOf(offset);
-  const int at = offset - document_.LineStart(place.Line) - place.Segment.Start;
-  const qreal x = Margin + place.Segment.X + LayoutOf(place.Line, place.Segment)->lineAt(0).cursorToX(at);
+  const qreal x = XOf(place, offset);
   const int rowHeight = geometry_.Metrics().RowHeight();
   const QPoint origin = ContentOffset();
   return QRect(int(x) - origin.x(), Margin + RowOf(place) * rowHeight - origin.y(), CaretWidth, rowHeight);

@@ -47,6 +47,9 @@ public:
   void paste();
   void selectAll();
   void ensureCursorVisible();
+  // Scrolls the least that brings rect (viewport coordinates) into view,
+  // by whole rows vertically.
+  void ScrollToShow(const QRect& rect);
 
 Q_SIGNALS:
   void Clicked();          // a left-button click (after the caret moved)
@@ -106,7 +109,8 @@ private:
   // The offset on row nearest to x (content coordinates).
   int OffsetAtRow(int row, qreal x) const;
   std::unique_ptr<QTextLayout> LayoutOf(int line, const TSegment& segment, int preeditAt = -1) const;
-  qreal CaretX() const;
+  // Where offset, shown at place, stands (content coordinates).
+  qreal XOf(const TPlace& place, int offset) const;
 
   // Movements, in document offsets.
   int NextPosition(int offset, bool word) const;

@@ -3,7 +3,6 @@
 #include "EditPane.h"
 #include "ExceptionUnit.h"
 
-#include <QScrollBar>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -44,22 +43,6 @@ int EdgeAfter(QTextBoundaryFinder& finder, int at, int size) {
       break;
   }
   return at;
-}
-
-// Scrolls the least that brings rect (viewport coordinates) into view, by
-// whole rows vertically.
-void Reveal(TEditPane* pane, const QRect& rect, int rowHeight) {
-  const QRect view = pane->viewport()->rect();
-  QScrollBar* vertical = pane->verticalScrollBar();
-  if (rect.top() < view.top())
-    vertical->setValue(vertical->value() - (view.top() - rect.top() + rowHeight - 1) / rowHeight);
-  else if (rect.bottom() > view.bottom())
-    vertical->setValue(vertical->value() + (rect.bottom() - view.bottom() + rowHeight - 1) / rowHeight);
-  QScrollBar* horizontal = pane->horizontalScrollBar();
-  if (rect.left() < view.left())
-    horizontal->setValue(horizontal->value() - (view.left() - rect.left()));
-  else if (rect.right() > view.right())
-    horizontal->setValue(horizontal->value() + (rect.right() - view.right()));
 }
 
 }  // namespace
@@ -277,7 +260,7 @@ void TEditPaneAccessible::scrollToSubstring(int startIndex, int endIndex) {
   const QRect view = pane->viewport()->rect();
   if (wanted.height() > view.height() || wanted.width() > view.width())
     wanted = first;
-  Reveal(pane, wanted, first.height());
+  pane->ScrollToShow(wanted);
 }
 
 // Editing.

@@ -145,7 +145,7 @@ bool TEditPane::MoveByKey(QKeyEvent* e) {
     if (!extend && !e->matches(move.Move))
       continue;
     if (move.Vertical && desiredX_ < 0)
-      desiredX_ = CaretX();
+      desiredX_ = XOf(PlaceOf(caret_), caret_);
     const qreal keptX = desiredX_;
     // Left and Right over a selection stop at its edge, as text fields do.
     int target = move.Target();
