@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# usage: bench/editor.sh [EDITOR] [MB] [BIG_MB]
-# (defaults: build/bin/Quillsweep.exe, 10, 32)
+# usage: bench/editor.sh [EDITOR] [MB] [BIG_MB] [open]
+# (defaults: build/bin/Quillsweep.exe, 10, 32; "open" times the opening
+# alone)
 # The editor as a user meets it: a work copy on a virtual display of its own
 # (Xvfb and openbox), driven with real X input (xdotool), on mail made by
 # gen_mail.py. Each time runs from the start (or the click) until the
@@ -56,7 +57,7 @@ pids+=($!)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-python3 "$here/gen_mail.py" "$mb" > "$work/mail.txt"
+[ "${4:-}" = open ] || python3 "$here/gen_mail.py" "$mb" > "$work/mail.txt"
 python3 "$here/gen_mail.py" "$big" > "$work/big.txt"
 
 now() { date +%s.%N; }
@@ -138,6 +139,7 @@ stop
   </dev/null >/dev/null 2>&1 || true
 read -r seconds peak < "$work/vim"
 printf '%-28s %8s %14s %10s\n' "Vim (load and draw)" "$seconds" "" "$((peak / 1024))"
+[ "${4:-}" != open ] || exit 0
 
 echo
 echo "On $mb MB, five rounds each with Undo between"

@@ -111,7 +111,7 @@ std::optional<qint64> StoredExtendedTime(zip_t* archive, zip_uint64_t index) {
 // directory as stored.
 QList<TDatedEntry> DatedEntries(zip_t* archive, const QString& path) {
   return Guard(ContextName("DatedEntries"), Mode::Propagate, [&] {
-    const QList<TDirectoryEntry> directory = ArchiveDirectory(ReadWholeFile(path));
+    const QList<TDirectoryEntry> directory = ArchiveDirectory(path);
     if (directory.size() != zip_get_num_entries(archive, 0))
       RaiseMessage(QStringLiteral("The archive ") + path + QStringLiteral(" is damaged: its directory changed"));
     QList<TDatedEntry> entries;

@@ -52,38 +52,42 @@ qint64 Rebased(quint32 offset, qint64 shift) {
 bool IsProgramFile(const QByteArray& stub) { return stub.startsWith("MZ") || stub.startsWith("\x7f" "ELF"); }
 
 // The central directory of `bytes`, whose offsets count from the start of
-// `bytes` (a plain archive, or a program file with its archive rebased).
+// the file `bytes` end (a plain archive, or a program file with its archive
+// rebased); `bytes` begin `base` bytes into the file. Positions are the
+// file's.
 struct TDirectory {
   qsizetype endAt = 0;
   quint32 offset = 0;
   QList<qsizetype> records;  // where each central-directory record starts
 };
 
-TDirectory ReadDirectory(const QByteArray& bytes) {
+TDirectory ReadDirectory(const QByteArray& tail, qint64 base = 0) {
   return Guard(ContextName("ReadDirectory"), Mode::Propagate, [&] {
-    if (bytes.size() < EndRecordSize)
+    if (tail.size() < EndRecordSize)
       Damaged(QStringLiteral("the archive is truncated"));
+    // The file's bytes at file positions.
+    const auto At16 = [&](qint64 at) { return Read16(tail, at - base); };
+    const auto At32 = [&](qint64 at) { return Read32(tail, at - base); };
     TDirectory dir;
-    dir.endAt = FindEndRecord(bytes);
-    const quint16 entries = Read16(bytes, dir.endAt + 10);
-    const quint32 directorySize = Read32(bytes, dir.endAt + 12);
-    dir.offset = Read32(bytes, dir.endAt + 16);
-    if (Read16(bytes, dir.endAt + 4) != 0 || Read16(bytes, dir.endAt + 6) != 0 ||
-        Read16(bytes, dir.endAt + 8) != entries)
+    dir.endAt = base + FindEndRecord(tail);
+    const quint16 entries = At16(dir.endAt + 10);
+    const quint32 directorySize = At32(dir.endAt + 12);
+    dir.offset = At32(dir.endAt + 16);
+    if (At16(dir.endAt + 4) != 0 || At16(dir.endAt + 6) != 0 || At16(dir.endAt + 8) != entries)
       Damaged(QStringLiteral("multi-part archives are not supported"));
     if (entries == 0xFFFF || dir.offset == 0xFFFFFFFFu || directorySize == 0xFFFFFFFFu)
       Damaged(QStringLiteral("ZIP64 archives are not supported"));
     const qint64 directoryEnd = qint64(dir.offset) + directorySize;
-    if (directoryEnd > dir.endAt)
+    if (directoryEnd > dir.endAt || dir.offset < base)
       Damaged(QStringLiteral("the central directory lies outside the archive"));
     qsizetype at = dir.offset;
     for (int i = 0; i < entries; ++i) {
-      if (at + CentralRecordSize > directoryEnd || Read32(bytes, at) != CentralSignature)
+      if (at + CentralRecordSize > directoryEnd || At32(at) != CentralSignature)
         Damaged(QStringLiteral("central directory record %1 is damaged").arg(i + 1));
-      if (Read32(bytes, at + 42) >= dir.offset)
+      if (At32(at + 42) >= dir.offset)
         Damaged(QStringLiteral("central directory record %1 points past the file data").arg(i + 1));
       dir.records.append(at);
-      at += CentralRecordSize + Read16(bytes, at + 28) + Read16(bytes, at + 30) + Read16(bytes, at + 32);
+      at += CentralRecordSize + At16(at + 28) + At16(at + 30) + At16(at + 32);
     }
     if (at > directoryEnd)
       Damaged(QStringLiteral("the central directory is longer than its end record says"));
@@ -98,6 +102,23 @@ QByteArray ShiftedArchive(const QByteArray& bytes, const TDirectory& dir, qsizet
     Write32(moved, at - from + 42, quint32(Rebased(Read32(bytes, at + 42), shift)));
   Write32(moved, dir.endAt - from + 16, quint32(Rebased(dir.offset, shift)));
   return moved;
+}
+
+QList<TDirectoryEntry> DirectoryEntries(const QByteArray& tail, qint64 base) {
+  return Guard(ContextName("ArchiveDirectory"), Mode::Propagate, [&] {
+    QList<TDirectoryEntry> entries;
+    for (const qint64 record : ReadDirectory(tail, base).records) {
+      const qsizetype at = record - base;
+      const quint16 nameLength = Read16(tail, at + 28);
+      const QByteArray name = tail.mid(at + CentralRecordSize, nameLength);
+      // Bit 11 marks a UTF-8 name; others are code page 437, whose ASCII
+      // part is all a help page's name needs.
+      const bool utf8 = Read16(tail, at + 8) & 0x0800;
+      entries.append({utf8 ? QString::fromUtf8(name) : QString::fromLatin1(name),
+                      qint32(quint32(Read16(tail, at + 14)) << 16 | Read16(tail, at + 12))});
+    }
+    return entries;
+  });
 }
 
 }  // namespace
@@ -127,19 +148,33 @@ TProgramAndArchive SplitProgramAndArchive(const QByteArray& file) {
   });
 }
 
-QList<TDirectoryEntry> ArchiveDirectory(const QByteArray& file) {
+QList<TDirectoryEntry> ArchiveDirectory(const QByteArray& file) { return DirectoryEntries(file, 0); }
+
+// Only the end of the file is read: the program before its archive may be
+// tens of megabytes, and the editor looks at its help archive at every start.
+QList<TDirectoryEntry> ArchiveDirectory(const QString& path) {
   return Guard(ContextName("ArchiveDirectory"), Mode::Propagate, [&] {
-    QList<TDirectoryEntry> entries;
-    for (qsizetype at : ReadDirectory(file).records) {
-      const quint16 nameLength = Read16(file, at + 28);
-      const QByteArray name = file.mid(at + CentralRecordSize, nameLength);
-      // Bit 11 marks a UTF-8 name; others are code page 437, whose ASCII
-      // part is all a help page's name needs.
-      const bool utf8 = Read16(file, at + 8) & 0x0800;
-      entries.append({utf8 ? QString::fromUtf8(name) : QString::fromLatin1(name),
-                      qint32(quint32(Read16(file, at + 14)) << 16 | Read16(file, at + 12))});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      RaiseMessage(QStringLiteral("Cannot open file ") + path + QStringLiteral(": ") + file.errorString());
+    const auto readFrom = [&](qint64 from) {
+      QByteArray bytes;
+      if (file.seek(from))
+        bytes = file.readAll();
+      if (file.error() != QFileDevice::NoError)
+        RaiseMessage(QStringLiteral("Cannot read file ") + path + QStringLiteral(": ") + file.errorString());
+      return bytes;
+    };
+    qint64 base = qMax<qint64>(0, file.size() - EndRecordSize - MaxCommentSize);
+    QByteArray tail = readFrom(base);
+    if (tail.size() >= EndRecordSize) {
+      const quint32 offset = Read32(tail, FindEndRecord(tail) + 16);
+      if (offset < base) {
+        base = offset;
+        tail = readFrom(base);
+      }
     }
-    return entries;
+    return DirectoryEntries(tail, base);
   });
 }
 

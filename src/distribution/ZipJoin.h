@@ -40,8 +40,10 @@ struct TDirectoryEntry {
   qint32 dosDateTime = 0;
 };
 // The entries of the archive in `file` (plain or appended), in archive
-// order. Raises when the file holds no readable archive.
+// order, from the file's bytes or from the file at `path`, of which only the
+// end is read. Raises when the file holds no readable archive.
 QList<TDirectoryEntry> ArchiveDirectory(const QByteArray& file);
+QList<TDirectoryEntry> ArchiveDirectory(const QString& path);
 
 // Reads both files, joins them and writes `outPath` atomically with the stub's
 // permissions, so a failed join leaves no new or half-written file behind.

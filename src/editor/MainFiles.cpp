@@ -30,8 +30,8 @@ int TextWidth(const QWidget& pane, const QString& s) { return QFontMetrics(pane.
 // A NUL ends the text; the user is told, so that saving over the file does
 // not lose the rest unawares.
 void TMainWindow::LoadFile(const QString& fileName) {
-  const TTextFile file = ReadTextFile(fileName);
-  model_.Document.SetText(file.text);
+  TTextFile file = ReadTextFile(fileName);
+  model_.Document.SetText(std::move(file.text), std::move(file.breaks));
   currentEncoding_ = file.encoding;
   if (file.endedAtNul)
     QMessageBox::warning(this, QStringLiteral("Quillsweep"),

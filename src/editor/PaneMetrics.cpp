@@ -1,6 +1,11 @@
 #include "PaneMetrics.h"
 
+#include "Sse2.h"
+
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <bit>
 
 #include <cmath>
 #include <limits>
@@ -20,6 +25,27 @@ bool JoinsPrevious(QChar c) {
   return c.isLowSurrogate() || category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
+// How many characters from the start are printable ASCII, ' ' to '~'.
+qsizetype PrintableAsciiRun(QStringView text) {
+  const char16_t* const p = text.utf16();
+  qsizetype i = 0;
+#ifdef QS_SSE2
+  const __m128i beforeSpace = _mm_set1_epi16(u' ' - 1);
+  const __m128i afterTilde = _mm_set1_epi16(u'~' + 1);
+  for (; i + 8 <= text.size(); i += 8) {
+    // Signed comparisons: characters from U+8000 on count as below ' '.
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned mask = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi16(chars, beforeSpace), _mm_cmplt_epi16(chars, afterTilde))));
+    if (mask != 0xFFFF)
+      return i + std::countr_one(mask) / 2;
+  }
+#endif
+  while (i < text.size() && p[i] >= u' ' && p[i] <= u'~')
+    ++i;
+  return i;
+}
+
 // The tab stop of a plain text edit.
 constexpr qreal DefaultTabStop = 80;
 
@@ -33,6 +59,9 @@ TPaneMetrics::TPaneMetrics(const QFont& font)
     ascii64_[c] = qRound64(OtherAdvance(QStringView(&c, 1), i, 0) * 64);
     ascii_[c] = qreal(ascii64_[c]) / 64;
   }
+  const auto printable = ascii64_.cbegin() + u' ';
+  if (std::all_of(printable, ascii64_.cbegin() + u'~' + 1, [&](qint64 advance) { return advance == *printable; }))
+    printable64_ = *printable;
 }
 
 QString TPaneMetrics::Shown(QStringView text) {
@@ -107,23 +136,31 @@ void TPaneMetrics::Wrap(QStringView line, qreal width, const TSink& sink) const 
 
 // Runs of ASCII other than tabs are summed in whole 64ths of a pixel, the
 // unit fonts give advances in, so that the additions do not wait for each
-// other as floating-point ones do: the pane measures every line of a text
-// this way when it is opened.
+// other as floating-point ones do; in a fixed-pitch font, printable ASCII is
+// counted rather than summed. The pane measures every line of a text this
+// way when it is opened.
 qreal TPaneMetrics::SegmentWidth(QStringView segment) const {
   qreal width = 0;
+  qint64 units = 0;  // of the ASCII run so far
   for (qsizetype i = 0; i < segment.size();) {
-    qint64 units = 0;
-    for (; i < segment.size(); ++i) {
-      const char16_t c = segment[i].unicode();
-      if (c >= ascii64_.size() || c == u'\t')
+    if (printable64_ != 0) {
+      const qsizetype run = PrintableAsciiRun(segment.sliced(i));
+      units += run * printable64_;
+      i += run;
+      if (i == segment.size())
         break;
+    }
+    const char16_t c = segment[i].unicode();
+    if (c < ascii64_.size() && c != u'\t') {
       units += ascii64_[c];
+      ++i;
+      continue;
     }
     width += qreal(units) / 64;
-    if (i < segment.size())
-      width += Advance(segment, i, width);
+    units = 0;
+    width += Advance(segment, i, width);
   }
-  return width;
+  return width + qreal(units) / 64;
 }
 
 void TPaneMetrics::Pieces(QStringView line, const TSink& sink) const {
@@ -158,6 +195,8 @@ int TPaneMetrics::RowCount(QStringView line, qreal wrapWidth) const {
 }
 
 qreal TPaneMetrics::Width(QStringView line) const {
+  if (line.size() <= LongLine)
+    return SegmentWidth(line);  // one piece, as Pieces would give it
   qreal width = 0;
   Pieces(line, [&width](const TSegment& segment) { width = segment.X + segment.Width; });
   return width;

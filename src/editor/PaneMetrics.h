@@ -74,6 +74,7 @@ private:
   qreal tabStop_;
   std::array<qreal, 128> ascii_;
   std::array<qint64, 128> ascii64_;  // the same in 64ths of a pixel
+  qint64 printable64_ = 0;  // that of every printable one, when all are alike
   mutable std::vector<float> bmp_;  // NaN where not yet asked
   mutable QHash<char32_t, qreal> astral_;
 };

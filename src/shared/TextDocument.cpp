@@ -14,26 +14,41 @@ TContextName ContextName(const char* name) { return TContextName("TTextDocument.
 // do not reallocate at every step.
 int Slack(int length) { return std::max(length / 2, 4096); }
 
+// The offsets of the text's line breaks (their CRs), found in the pass
+// that tells whether each is a CR LF; false when one is not.
+bool FindCrLfBreaks(QStringView text, std::vector<int>& breaks) {
+  breaks.clear();
+  bool paired = true;
+  qsizetype pairedLf = -1;
+  ForEachBreakChar(text, [&](qsizetype at) {
+    if (at == pairedLf)
+      return;
+    if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
+      breaks.push_back(int(at));
+      pairedLf = at + 1;
+    } else {
+      paired = false;
+    }
+  });
+  return paired;
+}
+
 }  // namespace
 
 QString TTextDocument::Text() const { return Mid(0, Length()); }
 
-// Copies use std::copy_n, not memcpy: a document that never held text has
-// no buffer, and memcpy must not get its null pointer even to copy nothing.
 QString TTextDocument::Mid(int start, int length) const {
   start = std::clamp(start, 0, Length());
   length = std::clamp(length, 0, Length() - start);
   QString result(length, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(result.data());
+  const QChar* chars = buffer_.constData();
   const int before = std::clamp(gapStart_ - start, 0, length);
-  std::copy_n(buffer_.data() + start, before, out);
-  std::copy_n(buffer_.data() + start + before + GapLength(), length - before, out + before);
+  std::copy_n(chars + start, before, result.data());
+  std::copy_n(chars + start + before + GapLength(), length - before, result.data() + before);
   return result;
 }
 
-QChar TTextDocument::At(int offset) const {
-  return QChar(buffer_[offset < gapStart_ ? offset : offset + GapLength()]);
-}
+QChar TTextDocument::At(int offset) const { return buffer_.at(offset < gapStart_ ? offset : offset + GapLength()); }
 
 QStringView TTextDocument::View(int start, int length) const {
   start = std::clamp(start, 0, Length());
@@ -41,7 +56,7 @@ QStringView TTextDocument::View(int start, int length) const {
   if (start < gapStart_ && start + length > gapStart_)
     MoveGap(gapStart_ - start < start + length - gapStart_ ? start : start + length);
   const int at = start < gapStart_ ? start : start + GapLength();
-  return QStringView(buffer_.data() + at, length);
+  return QStringView(buffer_.constData() + at, length);
 }
 
 int TTextDocument::BreakAt(int index) const {
@@ -104,14 +119,14 @@ void TTextDocument::MoveGap(int offset) const {
   const int length = Length();
   if (offset < gapStart_) {
     const int count = gapStart_ - offset;
-    std::memmove(buffer_.data() + gapEnd_ - count, buffer_.data() + offset, sizeof(char16_t) * count);
+    std::memmove(Chars() + gapEnd_ - count, Chars() + offset, sizeof(char16_t) * count);
     gapStart_ -= count;
     gapEnd_ -= count;
     while (breakGapStart_ > 0 && breaks_[breakGapStart_ - 1] >= offset)
       breaks_[--breakGapEnd_] = breaks_[--breakGapStart_] - length;
   } else if (offset > gapStart_) {
     const int count = offset - gapStart_;
-    std::memmove(buffer_.data() + gapStart_, buffer_.data() + gapEnd_, sizeof(char16_t) * count);
+    std::memmove(Chars() + gapStart_, Chars() + gapEnd_, sizeof(char16_t) * count);
     gapStart_ += count;
     gapEnd_ += count;
     while (breakGapEnd_ < int(breaks_.size()) && breaks_[breakGapEnd_] + length < offset)
@@ -122,9 +137,9 @@ void TTextDocument::MoveGap(int offset) const {
 void TTextDocument::EnsureGap(int needed) {
   if (GapLength() < needed) {
     const int after = int(buffer_.size()) - gapEnd_;
-    decltype(buffer_) grown(size_t(Length()) + needed + Slack(Length()));
-    std::copy_n(buffer_.data(), gapStart_, grown.data());
-    std::copy_n(buffer_.data() + gapEnd_, after, grown.data() + grown.size() - after);
+    QString grown(qsizetype(Length()) + needed + Slack(Length()), Qt::Uninitialized);
+    std::copy_n(buffer_.constData(), gapStart_, grown.data());
+    std::copy_n(buffer_.constData() + gapEnd_, after, grown.data() + grown.size() - after);
     gapEnd_ = int(grown.size()) - after;
     buffer_.swap(grown);
   }
@@ -151,7 +166,7 @@ void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted)
   gapEnd_ += end - start;
 
   EnsureGap(int(inserted.size()));
-  std::copy_n(inserted.utf16(), inserted.size(), buffer_.data() + gapStart_);
+  std::copy_n(inserted.utf16(), inserted.size(), Chars() + gapStart_);
   int newBreaks = 0;
   ForEachBreakChar(inserted, [&](qsizetype at) { newBreaks += inserted[at] == u'\r'; });
   if (BreakGapLength() < newBreaks) {
@@ -175,9 +190,20 @@ void TTextDocument::ReplaceWithCrLf(int start, int length, QStringView inserted)
   NotifySelection();
 }
 
-void TTextDocument::SetText(const QString& text) {
+void TTextDocument::SetText(QString text) {
   Guard(ContextName("SetText"), Mode::Propagate, [&] {
-    const QString wanted = CrLfBreaks(text);
+    std::vector<int> breaks;
+    if (!FindCrLfBreaks(text, breaks)) {
+      text = CrLfBreaks(text);
+      FindCrLfBreaks(text, breaks);
+    }
+    SetText(std::move(text), std::move(breaks));
+  });
+}
+
+void TTextDocument::SetText(QString text, std::vector<int> breaks) {
+  Guard(ContextName("SetText"), Mode::Propagate, [&] {
+    const QStringView wanted(text);
     const QStringView now = View(0, Length());
     const qsizetype limit = std::min(now.size(), wanted.size());
     qsizetype prefix = 0;
@@ -194,10 +220,31 @@ void TTextDocument::SetText(const QString& text) {
       --prefix;
     if (suffix > 0 && now[now.size() - suffix] == u'\n')
       --suffix;
-    ReplaceWithCrLf(int(prefix), int(now.size() - prefix - suffix),
-                    QStringView(wanted).mid(prefix, wanted.size() - prefix - suffix));
-    Select(0, 0);
+    const TTextEdit edit{int(prefix), now.sliced(prefix, now.size() - prefix - suffix).toString(),
+                         int(wanted.size() - prefix - suffix)};
+    Adopt(std::move(text), std::move(breaks));
+    ++revision_;
+    selStart_ = 0;
+    selLength_ = 0;
+    Notify(edit);
+    NotifySelection();
   });
+}
+
+// The text's storage becomes the buffer, and the room it has beyond the
+// text the gap, unless another string shares it (the first edit copies it
+// then, as it must).
+void TTextDocument::Adopt(QString text, std::vector<int> breaks) {
+  const int length = int(text.size());
+  buffer_ = std::move(text);
+  if (buffer_.isDetached())
+    buffer_.resize(buffer_.capacity());
+  gapStart_ = length;
+  gapEnd_ = int(buffer_.size());
+  breaks_ = std::move(breaks);
+  breakGapStart_ = int(breaks_.size());
+  breaks_.resize(breaks_.size() + size_t(Slack(breakGapStart_) / 16));
+  breakGapEnd_ = int(breaks_.size());
 }
 
 void TTextDocument::AddListener(TTextDocumentListener* listener) {

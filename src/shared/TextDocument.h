@@ -20,8 +20,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 // One change of the text, told after it was made: `Removed` stood at
@@ -84,8 +82,14 @@ public:
   // The selection replaced, the caret after the inserted text.
   void ReplaceSelection(const QString& text) { Replace(selStart_, selLength_, text); }
   // The same text changes nothing, the selection included. A different one
-  // replaces only the span where the two differ and puts the caret at 0.
-  void SetText(const QString& text);
+  // is told as one edit of the span where the two differ, puts the caret at
+  // 0, and becomes the buffer itself (its line breaks made CR LF), so that a
+  // whole text passed in by move is not copied.
+  void SetText(QString text);
+  // The same for a text whose every line break is CR LF, with the offsets
+  // of their CRs, ascending, as whoever made the text found them (a file's
+  // decoder does): the document takes them as they are.
+  void SetText(QString text, std::vector<int> breaks);
   // Counts every edit, so that a caller can tell whether the text changed
   // since it last looked.
   quint64 Revision() const { return revision_; }
@@ -100,30 +104,16 @@ private:
   void EnsureGap(int needed);
   // Replace for a text whose every line break is CR LF already.
   void ReplaceWithCrLf(int start, int length, QStringView inserted);
+  void Adopt(QString text, std::vector<int> breaks);
+  char16_t* Chars() const { return reinterpret_cast<char16_t*>(buffer_.data()); }
   int Snap(int offset) const;
   void Notify(const TTextEdit& edit);
   void NotifySelection();
 
-  // Leaves new elements as they come, so that growing the buffer writes
-  // each character once, with the text, not with zeros first.
-  template <typename T>
-  struct TUninitialised : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-      using other = TUninitialised<U>;
-    };
-    template <typename U>
-    void construct(U* p) noexcept {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-  };
-
   // buffer_[0, gapStart_) and buffer_[gapEnd_, size) hold the text.
-  mutable std::vector<char16_t, TUninitialised<char16_t>> buffer_;
+  // A QString, so that SetText can take a text's own storage, and the room
+  // it has beyond the text becomes the gap.
+  mutable QString buffer_;
   mutable int gapStart_ = 0;
   mutable int gapEnd_ = 0;
   // Offsets of each line break's CR, ascending. Those of breaks before the

@@ -2,11 +2,12 @@
 
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
-#include "TextModel.h"
+#include "TextDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,26 +26,40 @@ QString SizeText(qint64 bytes) { return QString::number(double(bytes) / (1024 * 
   RaiseMessage(path + " is too large to edit (more than " + SizeText(MaxTextFileSize) + ")");
 }
 
+// The text of `size` bytes (0 when unknown) that read(into, most) gives,
+// up to `most` bytes at a time and none at the end.
+template <class Read>
+TTextFile Decode(qint64 size, Read read) {
+  TTextDecoder decoder(size);
+  QByteArray buffer(DecodePiece + 3, Qt::Uninitialized);
+  qsizetype held = 0;  // the start of a UTF-8 sequence that the last piece cut
+  for (;;) {
+    const qsizetype count = read(buffer.data() + held, DecodePiece);
+    const QByteArrayView bytes(buffer.constData(), held + count);
+    if (count == 0) {
+      decoder.Feed(bytes);
+      break;
+    }
+    const qsizetype whole = WholeUtf8Sequences(bytes);
+    if (!decoder.Feed(bytes.first(whole)))
+      break;  // a NUL ended the text
+    held = bytes.size() - whole;
+    std::copy_n(bytes.data() + whole, held, buffer.data());
+  }
+  return decoder.Finish();
+}
+
 }  // namespace
 
 TTextFile DecodeText(const QByteArray& bytes) {
   return Guard(ContextName("DecodeText"), Mode::Propagate, [&] {
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArrayView data = QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul);
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    TTextFile file;
-    file.text = utf8.decode(data);
-    if (utf8.hasError()) {
-      file.text = QString::fromLatin1(data);
-      file.encoding = TTextEncoding::Latin1;
-    } else if (file.text.startsWith(QChar(0xFEFF))) {
-      file.text.remove(0, 1);
-      file.encoding = TTextEncoding::Utf8Bom;
-    }
-    file.endedAtNul = nul >= 0;
-    file.text = CrLfBreaks(file.text);
-    return file;
+    qsizetype at = 0;
+    return Decode(bytes.size(), [&](char* into, qsizetype most) {
+      const qsizetype count = std::min(most, bytes.size() - at);
+      std::copy_n(bytes.constData() + at, count, into);
+      at += count;
+      return count;
+    });
   });
 }
 
@@ -72,22 +87,17 @@ TTextFile ReadTextFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
       RaiseMessage("Unable to open " + path + ": " + file.errorString());
-    // Read in pieces: devices and pipes report no size, and the cap must
-    // hold for them too.
-    QByteArray bytes;
-    bytes.reserve(info.size());
-    QByteArray piece(1 << 16, Qt::Uninitialized);
-    for (;;) {
-      const qint64 count = file.read(piece.data(), piece.size());
+    // The cap holds for devices and pipes too, which report no size.
+    qint64 total = 0;
+    return Decode(info.size(), [&](char* into, qsizetype most) {
+      const qint64 count = file.read(into, most);
       if (count < 0)
         RaiseMessage("Unable to read " + path + ": " + file.errorString());
-      if (count == 0)
-        break;
-      bytes.append(piece.constData(), count);
-      if (bytes.size() > MaxTextFileSize)
+      total += count;
+      if (total > MaxTextFileSize)
         RaiseTooLarge(path);
-    }
-    return DecodeText(bytes);
+      return qsizetype(count);
+    });
   });
 }
 

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // Utf8Bom: UTF-8 that began with a byte-order mark. The mark is kept out of
 // the text, where it would stand before the first line's quote marks.
 enum class TTextEncoding { Utf8, Utf8Bom, Latin1 };
@@ -15,11 +17,16 @@ struct TTextFile {
   QString text;
   TTextEncoding encoding = TTextEncoding::Utf8;
   bool endedAtNul = false;  // the bytes went on after a NUL that ended the text
+  std::vector<int> breaks;  // where text's line breaks stand (their CRs), ascending
 };
 
 // Larger files are refused: the editor keeps whole copies of its text for
 // undo, and 64 MiB is already far beyond any message it is meant to clean.
 inline constexpr qint64 MaxTextFileSize = 64 * 1024 * 1024;
+
+// Files are read and decoded this many bytes at a time (UTF-8 sequences kept
+// whole), so that only the text made is as large as the file.
+inline constexpr qsizetype DecodePiece = 1 << 16;
 
 // Bytes as far as the first NUL, every lone CR and lone LF turned into
 // CR LF; no line break is added.

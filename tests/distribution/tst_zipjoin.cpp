@@ -22,18 +22,23 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("stub");
     QTest::addColumn<QByteArray>("comment");
     QTest::addColumn<int>("entries");
-    QTest::newRow("ELF stub, one entry") << FakeProgram(5000) << QByteArray() << 1;
-    QTest::newRow("MZ stub, three entries") << QByteArray("MZ").append(3000, 'x') << QByteArray() << 3;
+    QTest::addColumn<int>("entrySize");
+    QTest::newRow("ELF stub, one entry") << FakeProgram(5000) << QByteArray() << 1 << 1000;
+    QTest::newRow("MZ stub, three entries") << QByteArray("MZ").append(3000, 'x') << QByteArray() << 3 << 1000;
     QTest::newRow("comment kept, even one that looks like an end record")
-        << FakeProgram(777) << QByteArray("xxPK\x05\x06 and some text after the fake signature") << 2;
+        << FakeProgram(777) << QByteArray("xxPK\x05\x06 and some text after the fake signature") << 2 << 1000;
+    // Read from the file, a long comment puts the directory before the
+    // 64 KiB in which the end record is looked for.
+    QTest::newRow("directory before the end record's reach") << FakeProgram(5000) << QByteArray(0xFFFF, 'c') << 2 << 1000;
   }
   void layout() {
     QFETCH(QByteArray, stub);
     QFETCH(QByteArray, comment);
     QFETCH(int, entries);
+    QFETCH(int, entrySize);
     QList<TFixtureEntry> files;
     for (int i = 0; i < entries; ++i)
-      files.append({"./file" + QByteArray::number(i), FakeProgram(1000 + i * 3000)});
+      files.append({"./file" + QByteArray::number(i), FakeProgram(entrySize + i * 3000)});
     const QString archivePath = dir.filePath("layout.zip");
     WriteArchive(archivePath, files, comment);
     const QByteArray archive = Contents(archivePath);
@@ -54,6 +59,15 @@ private Q_SLOTS:
 
     const QString joinedPath = dir.filePath("layout.bin");
     SetContents(joinedPath, joined);
+    const QList<TDirectoryEntry> fromFile = ArchiveDirectory(joinedPath);
+    const QList<TDirectoryEntry> fromBytes = ArchiveDirectory(joined);
+    QCOMPARE(fromFile.size(), entries);
+    QCOMPARE(fromBytes.size(), entries);
+    for (int i = 0; i < entries; ++i) {
+      QCOMPARE(fromFile[i].name, QString("./file%1").arg(i));
+      QCOMPARE(fromFile[i].name, fromBytes[i].name);
+      QCOMPARE(fromFile[i].dosDateTime, fromBytes[i].dosDateTime);
+    }
     TZipReader reader(joinedPath);
     QCOMPARE(reader.Names().size(), entries);
     const QString out = dir.filePath("layout-out");

@@ -57,6 +57,40 @@ private Q_SLOTS:
     QCOMPARE(Rows(line, columns), rows);
   }
 
+  // An unwrapped line is as wide as its characters' advances, tabs to the
+  // next stop, whether printable ASCII comes in runs of eight or not, in a
+  // fixed-pitch font and in a variable-pitch one.
+  void widthSumsTheAdvances_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("line");
+    const QFont sans(QStringLiteral("Liberation Sans"), 10);
+    const QString mixed = QString("abcdefg") + QChar(0xEB) + "hijklmnopq\tr" + QChar(0x7F) + "stuvwxyz0123" + QChar(0x4E2D) +
+                          "~ \x01" + QChar(0xD83D) + QChar(0xDE00) + "!";
+    for (const QFont& font : {Mono, sans}) {
+      const QString name = font.family();
+      QTest::newRow(qPrintable(name + ", printable ASCII")) << font << "The quick brown fox jumps over 13 lazy dogs.";
+      QTest::newRow(qPrintable(name + ", mixed")) << font << mixed;
+      QTest::newRow(qPrintable(name + ", tab after eight")) << font << "abcdefgh\tij";
+    }
+  }
+  void widthSumsTheAdvances() {
+    QFETCH(QFont, font);
+    QFETCH(QString, line);
+    const QFontMetricsF metrics(font);
+    qreal x = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+      if (line[i] == u'\t') {
+        x = (std::floor(x / 80) + 1) * 80;
+      } else if (line[i].isHighSurrogate()) {
+        x += metrics.horizontalAdvance(line.mid(i++, 2));
+      } else {
+        // Advances come in whole 64ths of a pixel.
+        x += std::round(metrics.horizontalAdvance(line[i]) * 64) / 64;
+      }
+    }
+    QCOMPARE(TPaneMetrics(font).Width(line), x);
+  }
+
   // Random edits, some alone and some in bursts longer than the pane mends
   // one by one, against a geometry made afresh, wrapped and not.
   void followsEdits_data() {

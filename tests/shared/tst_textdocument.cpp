@@ -1,4 +1,5 @@
 #include "TextDocument.h"
+#include "TextFile.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -135,6 +136,26 @@ private Q_SLOTS:
     document.SetText("one\r\nTWO\r\n\r\nthree\r\n");  // a span that begins with a line break
     QCOMPARE(document.Text(), QStringLiteral("one\r\nTWO\r\n\r\nthree\r\n"));
     document.RemoveListener(&recorder);
+  }
+
+  // The document takes the storage of the text it is given; the caller's
+  // string, and a decoded file's, stay as they were through its edits.
+  void setTextTakesTheStorageNotTheString() {
+    QString text = QString("one\ntwo") + QString("\r\n");
+    const QString original = text;
+    TTextDocument document;
+    document.SetText(text);
+    document.Replace(0, 3, "ONE");
+    QCOMPARE(text, original);
+    QCOMPARE(document.Text(), QStringLiteral("ONE\r\ntwo\r\n"));
+
+    TTextFile file = DecodeText("a\nb\r\nc");
+    document.SetText(std::move(file.text), std::move(file.breaks));
+    QCOMPARE(document.BreakCount(), 2);
+    QCOMPARE(document.LineStart(2), 6);
+    document.Replace(1, 0, "\n");
+    QCOMPARE(document.Text(), QStringLiteral("a\r\n\r\nb\r\nc"));
+    QCOMPARE(document.LineOfOffset(9), 3);
   }
 
   // A document that never held text has no buffer at all: reading and

@@ -12,6 +12,14 @@
 
 namespace {
 
+// Where the text's line breaks stand, as the document expects them.
+std::vector<int> CrOffsets(const QString& text) {
+  std::vector<int> offsets;
+  for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+    offsets.push_back(int(at));
+  return offsets;
+}
+
 // The raised message without the context names above it.
 QString RaisedMessage(const std::function<void()>& body) {
   const QStringList lines = RaisedLines(body);
@@ -52,6 +60,50 @@ private Q_SLOTS:
     QCOMPARE(file.text, text);
     QCOMPARE(file.encoding, encoding);
     QCOMPARE(file.endedAtNul, bytes.contains('\0'));
+    QVERIFY(file.breaks == CrOffsets(file.text));
+  }
+
+  // The bytes are decoded a piece at a time: whatever stands across the
+  // end of a piece comes out as it would from one piece.
+  void decodeAcrossPieces_data() {
+    QTest::addColumn<QByteArray>("middle");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TTextEncoding>("encoding");
+    const auto utf8 = TTextEncoding::Utf8;
+    QTest::newRow("CR LF") << QByteArray("\r\n") << "\r\n" << utf8;
+    QTest::newRow("lone CR") << QByteArray("\r") << "\r\n" << utf8;
+    QTest::newRow("LF, LF") << QByteArray("\n\n") << "\r\n\r\n" << utf8;
+    QTest::newRow("two-byte sequence") << QByteArray("\xC3\xAB") << "\u00EB" << utf8;
+    QTest::newRow("three-byte sequence") << QByteArray("\xE2\x82\xAC") << "\u20AC" << utf8;
+    QTest::newRow("four-byte sequence") << QByteArray("\xF0\x9F\x98\x80") << "\U0001F600" << utf8;
+    QTest::newRow("byte-order mark inside the text") << QByteArray("\xEF\xBB\xBF") << QString(QChar(0xFEFF)) << utf8;
+    QTest::newRow("not UTF-8") << QByteArray("\xEB") << "\u00EB" << TTextEncoding::Latin1;
+  }
+  void decodeAcrossPieces() {
+    QFETCH(QByteArray, middle);
+    QFETCH(QString, text);
+    QFETCH(TTextEncoding, encoding);
+    for (const qsizetype piece : {DecodePiece, 2 * DecodePiece})
+      for (qsizetype at = piece - 4; at <= piece + 1; ++at)
+        for (const QByteArray& after : {QByteArray("b"), QByteArray()}) {
+          const TTextFile file = DecodeText(QByteArray(at, 'a') + middle + after);
+          QCOMPARE(file.text, QString(at, u'a') + text + QString::fromLatin1(after));
+          QCOMPARE(file.encoding, encoding);
+          QVERIFY(file.breaks == CrOffsets(file.text));
+        }
+  }
+
+  // A byte that is not UTF-8 in a later piece makes the whole text
+  // Latin-1: the byte-order mark, a UTF-8 sequence and a CR waiting at the
+  // end of a piece for its LF come back as Latin-1 has them.
+  void latin1FoundLate() {
+    QByteArray bytes = "\xEF\xBB\xBF\xC3\xAB\n";
+    bytes += QByteArray(DecodePiece - 1 - bytes.size(), 'a') + "\r";
+    bytes += "\nbb\xEB\n";
+    const TTextFile file = DecodeText(bytes);
+    QCOMPARE(file.encoding, TTextEncoding::Latin1);
+    QCOMPARE(file.text, QString::fromLatin1(bytes).replace("\r\n", "\n").replace("\n", "\r\n"));
+    QVERIFY(file.breaks == CrOffsets(file.text));
   }
 
   void saveAfterOpen_data() {
