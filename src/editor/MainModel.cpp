@@ -48,14 +48,17 @@ void TMainModel::ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo) {
     while (next < stages.size()) {
       TScopeLines out;
       const qsizetype last = RunStages(stages, next, lines.back(), out);
+      // A stage's lines, once the next stage has passed them on, are only
+      // text that later lines may view; the scope's the rewrite reads.
+      if (lines.size() > 1)
+        lines.back().KeepTextOnly();
       lines.push_back(std::move(out));
       next = last + 1;
       if (lines.back().IsEmpty() && scope_.SelectionOnly && next < stages.size())
         break;
     }
     // The lines go before the text is written: the rewrite holds what it needs.
-    const TScopeLines::TRewrite rewrite = lines.back().Rewrite(Document, span.Start, span.Length, lines.front());
-    lines.clear();
+    const TScopeLines::TRewrite rewrite = TScopeLines::Rewrite(Document, span.Start, span.Length, std::move(lines));
     RestoreSelTextVals(rewrite, span);
   }
 }
@@ -89,6 +92,7 @@ qsizetype TMainModel::RunStages(const QList<TLineStage>& stages, qsizetype first
     out = TScopeLines::FromList(stage.list_(in.ToList()));
     return first;
   }
+  out.Reserve(in.Views().size());
   if (stage.views_) {
     stage.views_(in, out);
     return first;

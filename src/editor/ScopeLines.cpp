@@ -15,13 +15,58 @@ TContextName ContextName(const char* name) { return TContextName("TScopeLines.",
 // which takes them back when the lines go.
 constexpr qsizetype BlockSize = 1 << 18;
 
+constexpr char16_t CrLfChars[] = u"\r\n";
+
+std::uintptr_t Address(const char16_t* p) { return std::uintptr_t(p); }
+
 bool Inside(QStringView part, QStringView whole) {
-  const auto p = std::uintptr_t(part.utf16()), w = std::uintptr_t(whole.utf16());
+  const auto p = Address(part.utf16()), w = Address(whole.utf16());
   const auto bytes = [](QStringView view) { return sizeof(char16_t) * size_t(view.size()); };
   return !whole.isNull() && p >= w && p + bytes(part) <= w + bytes(whole);
 }
 
 }  // namespace
+
+QStringView TLineStore::Add(QStringView line) {
+  const qsizetype needed = line.size() + 2;
+  if (needed > room_) {
+    room_ = std::max(needed, BlockSize);
+    TBlock block{std::make_unique_for_overwrite<char16_t[]>(size_t(room_)), room_};
+    free_ = block.chars.get();
+    const auto at = std::upper_bound(blocks_.begin(), blocks_.end(), Address(free_),
+                                     [](std::uintptr_t p, const TBlock& b) { return p < Address(b.chars.get()); });
+    blocks_.insert(at, std::move(block));
+  }
+  std::copy_n(line.utf16(), line.size(), free_);
+  std::copy_n(CrLfChars, 2, free_ + line.size());
+  const QStringView copy(free_, line.size());
+  free_ += needed;
+  room_ -= needed;
+  return copy;
+}
+
+// Every view of a copied line lies within the line and its CR LF, so the
+// two characters after it are in the block and written.
+bool TLineStore::HoldsLine(QStringView text) const {
+  const std::uintptr_t p = Address(text.utf16());
+  const auto after = std::upper_bound(blocks_.cbegin(), blocks_.cend(), p,
+                                      [](std::uintptr_t q, const TBlock& b) { return q < Address(b.chars.get()); });
+  if (after == blocks_.cbegin())
+    return false;
+  const TBlock& block = *std::prev(after);
+  if (p + sizeof(char16_t) * size_t(text.size() + 2) > Address(block.chars.get() + block.size))
+    return false;
+  return text.utf16()[text.size()] == u'\r' && text.utf16()[text.size() + 1] == u'\n';
+}
+
+void TLineStore::Take(TLineStore&& other) {
+  for (TBlock& block : other.blocks_) {
+    const auto at = std::upper_bound(blocks_.begin(), blocks_.end(), Address(block.chars.get()),
+                                     [](std::uintptr_t p, const TBlock& b) { return p < Address(b.chars.get()); });
+    blocks_.insert(at, std::move(block));
+  }
+  other = TLineStore();
+}
 
 bool TScopeLines::SameLine(QStringView line, const TScopeLines& scope, qsizetype from, qsizetype passed) {
   if (from < passed || from >= qsizetype(scope.lines_.size()))
@@ -41,7 +86,7 @@ TScopeLines TScopeLines::Read(const TTextDocument& document, int start, int leng
     lines.lines_.reserve(count);
     lines.origins_.reserve(count);
     ForEachLine(document.View(start, length), TNul::EndsText, [&](QStringView line) {
-      lines.origins_.push_back(qsizetype(lines.lines_.size()));
+      lines.origins_.push_back(int(lines.lines_.size()));
       lines.lines_.push_back(line);
     });
     return lines;
@@ -58,20 +103,8 @@ TScopeLines TScopeLines::FromList(const QStringList& list) {
 }
 
 void TScopeLines::Line(QStringView line) {
-  origins_.push_back(origin);
-  if (Inside(line, source)) {
-    lines_.push_back(line);
-    return;
-  }
-  if (line.size() > room_) {
-    room_ = std::max(line.size(), BlockSize);
-    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(room_)));
-    free_ = blocks_.back().get();
-  }
-  std::copy_n(line.utf16(), line.size(), free_);
-  lines_.emplace_back(free_, line.size());
-  free_ += line.size();
-  room_ -= line.size();
+  origins_.push_back(int(origin));
+  lines_.push_back(Inside(line, source) ? line : copies_.Add(line));
 }
 
 QStringList TScopeLines::ToList() const {
@@ -82,66 +115,96 @@ QStringList TScopeLines::ToList() const {
   return list;
 }
 
-// The runs' texts are copied, for the first edit moves the document's text
-// under the views.
+// A run's text is viewed where it lies in the stages' copies, one line
+// after another; lines that lie elsewhere (the document's text moves under
+// its views at the first edit) are copied.
 TScopeLines::TRewrite TScopeLines::Rewrite(const TTextDocument& document, int start, int length,
-                                           const TScopeLines& scope) const {
+                                           std::vector<TScopeLines> stages) {
   return Guard(ContextName("Rewrite"), Mode::Propagate, [&] {
-    const QStringView text = document.View(start, length);
-    const char16_t* const base = text.utf16();
+    const TScopeLines& scope = stages.front();
+    const TScopeLines& result = stages.back();
     TRewrite rewrite;
     rewrite.start_ = start;
     rewrite.length_ = length;
-    QString& inserted = rewrite.inserted_;
-    std::vector<TRewrite::TRun>& runs = rewrite.runs_;
-    qsizetype passed = 0;    // the scope's lines before it are matched or in a run
-    qsizetype kept = 0;      // and the text before it
-    qsizetype textFrom = 0;  // where the open run's text starts
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      const QStringView line = lines_[i];
+    for (TScopeLines& stage : stages)
+      rewrite.texts_.Take(std::move(stage.copies_));
+    TLineStore& texts = rewrite.texts_;
+    const QStringView text = document.View(start, length);
+    const char16_t* const base = text.utf16();
+    qsizetype passed = 0;  // the scope's lines before it are matched or in a run
+    qsizetype kept = 0;    // and the text before it
+    std::vector<QStringView> runText;  // the open run's, in pieces
+    const auto addText = [&](QStringView piece) {
+      if (!runText.empty() && runText.back().utf16() + runText.back().size() == piece.utf16())
+        runText.back() = QStringView(runText.back().utf16(), runText.back().size() + piece.size());
+      else
+        runText.push_back(piece);
+    };
+    const auto closeRun = [&](qsizetype end) {
+      rewrite.AddRun(kept, text.sliced(kept, end - kept), runText);
+      runText.clear();
+    };
+    for (size_t i = 0; i < result.lines_.size(); ++i) {
+      const QStringView line = result.lines_[i];
       // A line a stage held back (double blank lines holds a blank one)
       // goes on with the origin of the line after it.
-      qsizetype from = origins_[i] < 0 ? passed : origins_[i];
+      qsizetype from = result.origins_[i] < 0 ? passed : result.origins_[i];
       if (!SameLine(line, scope, from, passed) && !SameLine(line, scope, --from, passed)) {
-        if (LoneBreaks(line) == 0)
-          inserted += line;
-        else
-          inserted += CrLfBreaks(line.toString());
-        inserted += CrLf;
+        // Viewed where it lies when it starts a run or goes on from the
+        // line before or to the line after, else copied, so that a run
+        // comes in few pieces.
+        const auto follows = [](QStringView before, QStringView after) {
+          return before.utf16() + before.size() + 2 == after.utf16();
+        };
+        const bool lone = LoneBreaks(line) != 0;
+        const bool inPlace =
+            !lone && texts.HoldsLine(line) &&
+            (runText.empty() || runText.back().utf16() + runText.back().size() == line.utf16() ||
+             (i + 1 < result.lines_.size() && follows(line, result.lines_[i + 1])));
+        QStringView stored = line;
+        if (!inPlace)
+          stored = lone ? texts.Add(CrLfBreaks(line.toString())) : texts.Add(line);
+        addText(QStringView(stored.utf16(), stored.size() + 2));
         continue;
       }
       const QStringView same = scope.lines_[size_t(from)];
       const qsizetype at = same.utf16() - base;
-      if (at > kept || inserted.size() > textFrom)
-        runs.push_back({kept, at - kept, textFrom, inserted.size() - textFrom});
+      closeRun(at);
       passed = from + 1;
       kept = at + same.size();
-      textFrom = inserted.size();
       // A CR LF after the line stays; none (the line ends the text, or a
       // NUL ends the lines) becomes one.
       if (kept + 1 < text.size() && base[kept] == u'\r' && base[kept + 1] == u'\n')
         kept += 2;
       else
-        inserted += CrLf;
+        addText(QStringView(CrLfChars, 2));
     }
-    if (kept < text.size() || inserted.size() > textFrom)
-      runs.push_back({kept, text.size() - kept, textFrom, inserted.size() - textFrom});
-    // A run whose text is what it replaces changes nothing.
-    runs.erase(std::remove_if(runs.begin(), runs.end(),
-                              [&](const TRewrite::TRun& run) {
-                                return text.mid(run.Start, run.Length) == rewrite.Text(run);
-                              }),
-               runs.end());
+    closeRun(text.size());
     return rewrite;
   });
+}
+
+// A run whose text is what it replaces changes nothing.
+void TScopeLines::TRewrite::AddRun(qsizetype start, QStringView replaced, const std::vector<QStringView>& pieces) {
+  qsizetype compared = 0;
+  bool same = true;
+  for (QStringView piece : pieces) {
+    same = same && compared + piece.size() <= replaced.size() && replaced.sliced(compared, piece.size()) == piece;
+    compared += piece.size();
+  }
+  if (same && compared == replaced.size())
+    return;
+  edits_.push_back({start, replaced.size(), pieces.empty() ? QStringView() : pieces.front()});
+  for (size_t i = 1; i < pieces.size(); ++i)
+    edits_.push_back({start + replaced.size(), 0, pieces[i]});
 }
 
 int TScopeLines::TRewrite::Apply(TTextDocument& document) const {
   return Guard(ContextName("Apply"), Mode::Propagate, [&] {
     qsizetype shift = 0;
-    for (const TRun& run : runs_) {
-      document.Replace(int(start_ + run.Start + shift), int(run.Length), Text(run));
-      shift += run.TextLength - run.Length;
+    for (const TEdit& edit : edits_) {
+      document.Replace(int(start_ + edit.Start + shift), int(edit.Length), edit.Text);
+      shift += edit.Text.size() - edit.Length;
     }
     return int(length_ + shift);
   });

@@ -14,6 +14,26 @@
 #include <span>
 #include <vector>
 
+// Lines copied into blocks that never move, each followed by CR LF there, so
+// that copied lines that follow each other are one text with its breaks.
+class TLineStore {
+public:
+  // The copy, without its CR LF.
+  QStringView Add(QStringView line);
+  // Whether the text lies in one of these blocks, followed by CR LF.
+  bool HoldsLine(QStringView text) const;
+  void Take(TLineStore&& other);
+
+private:
+  struct TBlock {
+    std::unique_ptr<char16_t[]> chars;
+    qsizetype size = 0;
+  };
+  std::vector<TBlock> blocks_;  // by address, for HoldsLine
+  char16_t* free_ = nullptr;
+  qsizetype room_ = 0;
+};
+
 class TScopeLines final : public TSink<QStringView> {
 public:
   TScopeLines() = default;
@@ -35,49 +55,61 @@ public:
   std::span<const QStringView> Views() const { return lines_; }
   qsizetype Origin(qsizetype line) const { return origins_[size_t(line)]; }
   bool IsEmpty() const { return lines_.empty(); }
+  // Room for as many lines as a stage is given, which it passes on about as
+  // many of: the lines then never move while they are added.
+  void Reserve(size_t lines) {
+    lines_.reserve(lines);
+    origins_.reserve(lines);
+  }
+  // Lets go of the lines, keeping the text copied here for lines elsewhere
+  // that view it.
+  void KeepTextOnly() {
+    lines_ = {};
+    origins_ = {};
+  }
   QStringList ToList() const;
 
   // The edits that make [start, start + length) of the document, which
-  // `scope` was read from and which is unchanged since, hold these lines,
-  // each followed by CR LF: one for each run of lines that differ. A line
-  // stays where it is the same as the scope's line it came from (or, not
-  // known, the first one not yet passed). The rewrite keeps its own copy
-  // of the runs' texts, so that the lines may go before it is made.
+  // `stages.front()` (the scope) was read from and which is unchanged
+  // since, hold the lines of `stages.back()`, each followed by CR LF: one
+  // for each run of lines that differ (or more, where a run's text lies in
+  // more than one block). A line stays where it is the same as the scope's
+  // line it came from (or, not known, the first one not yet passed). The
+  // rewrite keeps the text the stages copied, which its runs view where a
+  // run's lines lie there one after another, and copies only the rest; the
+  // lines themselves go with `stages`.
   class TRewrite;
-  TRewrite Rewrite(const TTextDocument& document, int start, int length, const TScopeLines& scope) const;
+  static TRewrite Rewrite(const TTextDocument& document, int start, int length, std::vector<TScopeLines> stages);
 
 private:
   // Whether line is the scope's line from, one not passed yet.
   static bool SameLine(QStringView line, const TScopeLines& scope, qsizetype from, qsizetype passed);
 
   std::vector<QStringView> lines_;
-  std::vector<qsizetype> origins_;
-  // Copied lines lie in blocks that never move.
-  std::vector<std::unique_ptr<char16_t[]>> blocks_;
-  char16_t* free_ = nullptr;
-  qsizetype room_ = 0;
+  std::vector<int> origins_;  // a text holds fewer lines than an int counts
+  TLineStore copies_;
 };
 
 class TScopeLines::TRewrite {
 public:
   // Makes the edits; returns the length of the span then.
   int Apply(TTextDocument& document) const;
-  bool ChangesText() const { return !runs_.empty(); }
+  bool ChangesText() const { return !edits_.empty(); }
 
 private:
   friend class TScopeLines;
-  // A run of lines that changed: `Length` characters at `Start` of the
-  // span give way to the run's text.
-  struct TRun {
+  // `Length` characters at `Start` of the span, as it stands before the
+  // rewrite, give way to `Text`; the edits of a run after its first insert
+  // at its end.
+  struct TEdit {
     qsizetype Start = 0;
     qsizetype Length = 0;
-    qsizetype TextFrom = 0;
-    qsizetype TextLength = 0;
+    QStringView Text;
   };
-  QStringView Text(const TRun& run) const { return QStringView(inserted_).mid(run.TextFrom, run.TextLength); }
+  void AddRun(qsizetype start, QStringView replaced, const std::vector<QStringView>& pieces);
 
   int start_ = 0;
   int length_ = 0;
-  QString inserted_;
-  std::vector<TRun> runs_;
+  std::vector<TEdit> edits_;
+  TLineStore texts_;
 };

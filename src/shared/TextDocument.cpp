@@ -11,8 +11,9 @@ namespace {
 TContextName ContextName(const char* name) { return TContextName("TTextDocument.", name); }
 
 // Room added beyond what an edit needs, so that typing and replace chains
-// do not reallocate at every step.
-int Slack(int length) { return std::max(length / 2, 4096); }
+// do not reallocate at every step: an eighth of the text, for once edits
+// have moved the gap through it, all of the room is memory in use.
+int Slack(int length) { return std::max(length / 8, 4096); }
 
 // The offsets of the text's line breaks (their CRs), found in the pass
 // that tells whether each is a CR LF; false when one is not.
@@ -233,12 +234,19 @@ void TTextDocument::SetText(QString text, std::vector<int> breaks) {
 
 // The text's storage becomes the buffer, and the room it has beyond the
 // text the gap, unless another string shares it (the first edit copies it
-// then, as it must).
+// then, as it must). Room beyond what an edit would leave is given back
+// (a file's decoder takes room for the worst case): for a block of this
+// size that shortens it where it lies.
 void TTextDocument::Adopt(QString text, std::vector<int> breaks) {
   const int length = int(text.size());
   buffer_ = std::move(text);
-  if (buffer_.isDetached())
+  if (buffer_.isDetached()) {
+    if (buffer_.capacity() > length + Slack(length)) {
+      buffer_.resize(length + Slack(length));
+      buffer_.squeeze();
+    }
     buffer_.resize(buffer_.capacity());
+  }
   gapStart_ = length;
   gapEnd_ = int(buffer_.size());
   breaks_ = std::move(breaks);
