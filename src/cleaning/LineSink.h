@@ -8,11 +8,21 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <type_traits>
+
 template <class View>
 class TSink {
 public:
+  // What holds a line's text: QString for the editor's, QByteArray for the
+  // filter's.
+  using TText = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
+
   virtual ~TSink() = default;
   virtual void Line(View line) = 0;
+  // A line whose text the sender is done with (a joined text may be the
+  // whole text): a sink that keeps its lines may keep this text instead of
+  // a copy.
+  virtual void TakeLine(TText&& text) { Line(View(text)); }
   // No more lines: hand on whatever is held back, then finish the next stage.
   virtual void Finish() = 0;
 };

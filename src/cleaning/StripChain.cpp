@@ -108,9 +108,9 @@ public:
     joined_.Put(TView<TUnit<View>>(Break, 2));
   }
   void Finish() override {
-    const auto joined = joined_.Finish();
+    auto joined = joined_.Finish();
     if (!joined.isEmpty())
-      next_.Line(View(joined));
+      next_.TakeLine(std::move(joined));
     next_.Finish();
   }
 

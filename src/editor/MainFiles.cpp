@@ -26,11 +26,12 @@ int TextWidth(const QWidget& pane, const QString& s) { return QFontMetrics(pane.
 
 }  // namespace
 
+void TMainWindow::LoadFile(const QString& fileName) { ShowFile(fileName, ReadTextFile(fileName)); }
+
 // The file's text replaces the pane's, and is saved back the way it came.
 // A NUL ends the text; the user is told, so that saving over the file does
 // not lose the rest unawares.
-void TMainWindow::LoadFile(const QString& fileName) {
-  TTextFile file = ReadTextFile(fileName);
+void TMainWindow::ShowFile(const QString& fileName, TTextFile file) {
   model_.Document.SetText(std::move(file.text), std::move(file.breaks));
   currentEncoding_ = file.encoding;
   if (file.endedAtNul)

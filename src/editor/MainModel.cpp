@@ -49,8 +49,11 @@ void TMainModel::ApplyToScope(const QList<TLineStage>& stages, TUndoStep undo) {
       TScopeLines out;
       const qsizetype last = RunStages(stages, next, lines.back(), out);
       // A stage's lines, once the next stage has passed them on, are only
-      // text that later lines may view; the scope's the rewrite reads.
-      if (lines.size() > 1)
+      // text that later lines may view, and none does when that stage
+      // copied what it passed on; the scope's the rewrite reads.
+      if (!out.ViewsSources())
+        lines.resize(1);
+      else if (lines.size() > 1)
         lines.back().KeepTextOnly();
       lines.push_back(std::move(out));
       next = last + 1;
@@ -74,6 +77,10 @@ public:
     ++count;
     next_.Line(line);
   }
+  void TakeLine(QString&& text) override {
+    ++count;
+    next_.TakeLine(std::move(text));
+  }
   void Finish() override { next_.Finish(); }
 
 private:
@@ -92,7 +99,6 @@ qsizetype TMainModel::RunStages(const QList<TLineStage>& stages, qsizetype first
     out = TScopeLines::FromList(stage.list_(in.ToList()));
     return first;
   }
-  out.Reserve(in.Views().size());
   if (stage.views_) {
     stage.views_(in, out);
     return first;

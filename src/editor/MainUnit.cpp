@@ -159,7 +159,9 @@ void TMainWindow::FormShow() {
     HorzScrollCheckBoxClick();
     // A file named on the command line is shown but not taken as the file
     // to save to.
-    if (!startup_.File.isEmpty() && QFileInfo(startup_.File).isFile())
+    if (startup_.FileText)
+      ShowFile(startup_.File, startup_.FileText->get());
+    else if (!startup_.File.isEmpty() && QFileInfo(startup_.File).isFile())
       LoadFile(startup_.File);
   });
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ struct TEditorStartup {
   // Set when the script could not swap a rebuilt program file in and started
   // this one again: mv's message.
   std::optional<QString> RenameFailure;
+  // The File, read and decoded on another core while the window is made,
+  // when the program started that; otherwise the window reads it.
+  std::shared_ptr<std::future<TTextFile>> FileText;
 };
 
 class TMainWindow : public QMainWindow {
@@ -102,6 +106,7 @@ private:
   // Files and font.
   void FileMenuItemClick(bool save);
   void LoadFile(const QString& fileName);
+  void ShowFile(const QString& fileName, TTextFile file);
   void Font1Click();
   void WidenDisplayIfNecessary();
   // Find, replace and print.

@@ -27,15 +27,21 @@ bool Inside(QStringView part, QStringView whole) {
 
 }  // namespace
 
+void TLineStore::Insert(TBlock block) {
+  const auto at = std::upper_bound(blocks_.begin(), blocks_.end(), Address(block.begin),
+                                   [](std::uintptr_t p, const TBlock& b) { return p < Address(b.begin); });
+  blocks_.insert(at, std::move(block));
+}
+
 QStringView TLineStore::Add(QStringView line) {
   const qsizetype needed = line.size() + 2;
   if (needed > room_) {
     room_ = std::max(needed, BlockSize);
-    TBlock block{std::make_unique_for_overwrite<char16_t[]>(size_t(room_)), room_};
-    free_ = block.chars.get();
-    const auto at = std::upper_bound(blocks_.begin(), blocks_.end(), Address(free_),
-                                     [](std::uintptr_t p, const TBlock& b) { return p < Address(b.chars.get()); });
-    blocks_.insert(at, std::move(block));
+    TBlock block;
+    block.chars = std::make_unique_for_overwrite<char16_t[]>(size_t(room_));
+    block.begin = free_ = block.chars.get();
+    block.size = room_;
+    Insert(std::move(block));
   }
   std::copy_n(line.utf16(), line.size(), free_);
   std::copy_n(CrLfChars, 2, free_ + line.size());
@@ -45,26 +51,36 @@ QStringView TLineStore::Add(QStringView line) {
   return copy;
 }
 
+QStringView TLineStore::Keep(QString&& text) {
+  const qsizetype length = text.size();
+  text.reserve(length + 2);
+  text.append(QStringView(CrLfChars, 2));
+  TBlock block;
+  block.kept = std::move(text);
+  block.begin = reinterpret_cast<const char16_t*>(block.kept.constData());
+  block.size = block.kept.size();
+  const QStringView line(block.begin, length);
+  Insert(std::move(block));
+  return line;
+}
+
 // Every view of a copied line lies within the line and its CR LF, so the
 // two characters after it are in the block and written.
 bool TLineStore::HoldsLine(QStringView text) const {
   const std::uintptr_t p = Address(text.utf16());
   const auto after = std::upper_bound(blocks_.cbegin(), blocks_.cend(), p,
-                                      [](std::uintptr_t q, const TBlock& b) { return q < Address(b.chars.get()); });
+                                      [](std::uintptr_t q, const TBlock& b) { return q < Address(b.begin); });
   if (after == blocks_.cbegin())
     return false;
   const TBlock& block = *std::prev(after);
-  if (p + sizeof(char16_t) * size_t(text.size() + 2) > Address(block.chars.get() + block.size))
+  if (p + sizeof(char16_t) * size_t(text.size() + 2) > Address(block.begin + block.size))
     return false;
   return text.utf16()[text.size()] == u'\r' && text.utf16()[text.size() + 1] == u'\n';
 }
 
 void TLineStore::Take(TLineStore&& other) {
-  for (TBlock& block : other.blocks_) {
-    const auto at = std::upper_bound(blocks_.begin(), blocks_.end(), Address(block.chars.get()),
-                                     [](std::uintptr_t p, const TBlock& b) { return p < Address(b.chars.get()); });
-    blocks_.insert(at, std::move(block));
-  }
+  for (TBlock& block : other.blocks_)
+    Insert(std::move(block));
   other = TLineStore();
 }
 
@@ -78,17 +94,14 @@ bool TScopeLines::SameLine(QStringView line, const TScopeLines& scope, qsizetype
 TScopeLines TScopeLines::Read(const TTextDocument& document, int start, int length) {
   return Guard(ContextName("Read"), Mode::Propagate, [&] {
     TScopeLines lines;
+    lines.read_ = true;
     // A view of the whole text puts the gap at one end, where no view
     // reaches across it: the lines then hold even when something reads the
     // text before they are written back (the pane, while a dialog is open).
     (void)document.View(0, document.Length());
     const size_t count = size_t(document.LineOfOffset(start + length) - document.LineOfOffset(start) + 1);
     lines.lines_.reserve(count);
-    lines.origins_.reserve(count);
-    ForEachLine(document.View(start, length), TNul::EndsText, [&](QStringView line) {
-      lines.origins_.push_back(int(lines.lines_.size()));
-      lines.lines_.push_back(line);
-    });
+    ForEachLine(document.View(start, length), TNul::EndsText, [&](QStringView line) { lines.lines_.push_back(line); });
     return lines;
   });
 }
@@ -104,7 +117,14 @@ TScopeLines TScopeLines::FromList(const QStringList& list) {
 
 void TScopeLines::Line(QStringView line) {
   origins_.push_back(int(origin));
-  lines_.push_back(Inside(line, source) ? line : copies_.Add(line));
+  const bool view = Inside(line, source);
+  viewsSources_ = viewsSources_ || view;
+  lines_.push_back(view ? line : copies_.Add(line));
+}
+
+void TScopeLines::TakeLine(QString&& text) {
+  origins_.push_back(int(origin));
+  lines_.push_back(copies_.Keep(std::move(text)));
 }
 
 QStringList TScopeLines::ToList() const {
@@ -148,7 +168,7 @@ TScopeLines::TRewrite TScopeLines::Rewrite(const TTextDocument& document, int st
       const QStringView line = result.lines_[i];
       // A line a stage held back (double blank lines holds a blank one)
       // goes on with the origin of the line after it.
-      qsizetype from = result.origins_[i] < 0 ? passed : result.origins_[i];
+      qsizetype from = result.Origin(qsizetype(i)) < 0 ? passed : result.Origin(qsizetype(i));
       if (!SameLine(line, scope, from, passed) && !SameLine(line, scope, --from, passed)) {
         // Viewed where it lies when it starts a run or goes on from the
         // line before or to the line after, else copied, so that a run

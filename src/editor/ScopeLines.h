@@ -20,15 +20,20 @@ class TLineStore {
 public:
   // The copy, without its CR LF.
   QStringView Add(QStringView line);
+  // The same for a line whose text is handed over, which is kept instead.
+  QStringView Keep(QString&& text);
   // Whether the text lies in one of these blocks, followed by CR LF.
   bool HoldsLine(QStringView text) const;
   void Take(TLineStore&& other);
 
 private:
   struct TBlock {
-    std::unique_ptr<char16_t[]> chars;
+    std::unique_ptr<char16_t[]> chars;  // or
+    QString kept;
+    const char16_t* begin = nullptr;
     qsizetype size = 0;
   };
+  void Insert(TBlock block);
   std::vector<TBlock> blocks_;  // by address, for HoldsLine
   char16_t* free_ = nullptr;
   qsizetype room_ = 0;
@@ -50,17 +55,14 @@ public:
   QStringView source;
   qsizetype origin = -1;
   void Line(QStringView line) override;
+  void TakeLine(QString&& text) override;
   void Finish() override {}
 
   std::span<const QStringView> Views() const { return lines_; }
-  qsizetype Origin(qsizetype line) const { return origins_[size_t(line)]; }
+  qsizetype Origin(qsizetype line) const { return read_ ? line : origins_[size_t(line)]; }
   bool IsEmpty() const { return lines_.empty(); }
-  // Room for as many lines as a stage is given, which it passes on about as
-  // many of: the lines then never move while they are added.
-  void Reserve(size_t lines) {
-    lines_.reserve(lines);
-    origins_.reserve(lines);
-  }
+  // Whether some line is a view of a `source` rather than a copy.
+  bool ViewsSources() const { return viewsSources_; }
   // Lets go of the lines, keeping the text copied here for lines elsewhere
   // that view it.
   void KeepTextOnly() {
@@ -87,7 +89,9 @@ private:
 
   std::vector<QStringView> lines_;
   std::vector<int> origins_;  // a text holds fewer lines than an int counts
+  bool read_ = false;  // the scope's own lines: each its own origin, kept nowhere
   TLineStore copies_;
+  bool viewsSources_ = false;
 };
 
 class TScopeLines::TRewrite {

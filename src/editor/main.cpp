@@ -8,6 +8,7 @@
 #include "SysErrLog.h"
 #include "SysErrWindow.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -36,6 +37,12 @@ int main(int argc, char* argv[]) {
   const bool renameFailed = firstArgument == RenameFailedArgument;
   if (!startup.UpdateHtml && !renameFailed)
     startup.File = firstArgument;
+  // A file of megabytes takes as long to read as the window to make: both
+  // at once, on two cores. A failure to read it shows when the window would
+  // have read it.
+  if (!startup.File.isEmpty() && QFileInfo(startup.File).isFile())
+    startup.FileText = std::make_shared<std::future<TTextFile>>(
+        std::async(std::launch::async, [file = startup.File] { return ReadTextFile(file); }));
   startup.ProgramFile = QApplication::applicationFilePath();
   if (renameFailed)
     startup.RenameFailure = args.value(2);
