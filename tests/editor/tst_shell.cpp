@@ -5,6 +5,7 @@
 #include "IndentationPanel.h"
 #include "IniFile.h"
 #include "MainUnit.h"
+#include "SampleMessage.h"
 #include "StrFcns.h"
 #include "TestHome.h"
 #include "TextModel.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
 // The editor's shell in the running main window: undo, clipboard, settings,
 // files and stripping.
 class TestShell : public QObject {
@@ -48,8 +51,8 @@ class TestShell : public QObject {
     TIniFile ini(IniPath());
     return ini.ReadString(section, key, "<missing>");
   }
-  void Start() {
-    window = new TMainWindow;
+  void Start(TEditorStartup startup = {}) {
+    window = new TMainWindow(std::move(startup));
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -356,6 +359,43 @@ private Q_SLOTS:
     window->OpenFile(in);
     QVERIFY(warned);
     QCOMPARE(doc->Text(), QStringLiteral("ab"));
+  }
+
+  // A file named at start is read on another core while the window is
+  // made: it shows when the window does, not as the file to save to, and a
+  // failure to read it is reported as one to read it then would be.
+  void fileNamedAtStartIsReadMeanwhile() {
+    const QString in = home->filePath("start.txt");
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("one\ntwo\n");
+    f.close();
+    TEditorStartup startup;
+    startup.File = in;
+    startup.FileText =
+        std::make_shared<std::future<TTextFile>>(std::async(std::launch::async, [in] { return ReadTextFile(in); }));
+    Start(std::move(startup));
+    QCOMPARE(doc->Text(), QStringLiteral("one\r\ntwo\r\n"));
+    QCOMPARE(doc->BreakCount(), 2);
+    QCOMPARE(window->CurrentFileName(), QString());
+    QVERIFY(reports.isEmpty());
+    delete window;
+    window = nullptr;
+
+    // FormShow reports in the error box, here collected.
+    QStringList shown;
+    SetDefaultErrorDisplay([&shown](const QString& report) { shown << report; });
+    const QString missing = home->filePath("gone.txt");
+    startup = {};
+    startup.File = missing;
+    startup.FileText = std::make_shared<std::future<TTextFile>>(
+        std::async(std::launch::async, [missing] { return ReadTextFile(missing); }));
+    Start(std::move(startup));
+    SetDefaultErrorDisplay([](const QString& report) { std::fputs(qPrintable(report), stderr); });
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].startsWith("TMainWindow.FormShow\r\n"));
+    QVERIFY(shown[0].contains("File not found: " + missing));
+    QCOMPARE(doc->Text(), SampleMessage());
   }
 
   void unreadableFileKeepsPaneText() {
