@@ -19,6 +19,8 @@ constexpr char16_t CrLfChars[] = u"\r\n";
 
 std::uintptr_t Address(const char16_t* p) { return std::uintptr_t(p); }
 
+const char16_t* End(QStringView text) { return text.utf16() + text.size(); }
+
 bool Inside(QStringView part, QStringView whole) {
   const auto p = Address(part.utf16()), w = Address(whole.utf16());
   const auto bytes = [](QStringView view) { return sizeof(char16_t) * size_t(view.size()); };
@@ -155,7 +157,7 @@ TScopeLines::TRewrite TScopeLines::Rewrite(const TTextDocument& document, int st
     qsizetype kept = 0;    // and the text before it
     std::vector<QStringView> runText;  // the open run's, in pieces
     const auto addText = [&](QStringView piece) {
-      if (!runText.empty() && runText.back().utf16() + runText.back().size() == piece.utf16())
+      if (!runText.empty() && End(runText.back()) == piece.utf16())
         runText.back() = QStringView(runText.back().utf16(), runText.back().size() + piece.size());
       else
         runText.push_back(piece);
@@ -173,14 +175,10 @@ TScopeLines::TRewrite TScopeLines::Rewrite(const TTextDocument& document, int st
         // Viewed where it lies when it starts a run or goes on from the
         // line before or to the line after, else copied, so that a run
         // comes in few pieces.
-        const auto follows = [](QStringView before, QStringView after) {
-          return before.utf16() + before.size() + 2 == after.utf16();
-        };
         const bool lone = LoneBreaks(line) != 0;
-        const bool inPlace =
-            !lone && texts.HoldsLine(line) &&
-            (runText.empty() || runText.back().utf16() + runText.back().size() == line.utf16() ||
-             (i + 1 < result.lines_.size() && follows(line, result.lines_[i + 1])));
+        const bool inPlace = !lone && texts.HoldsLine(line) &&
+                             (runText.empty() || End(runText.back()) == line.utf16() ||
+                              (i + 1 < result.lines_.size() && End(line) + 2 == result.lines_[i + 1].utf16()));
         QStringView stored = line;
         if (!inPlace)
           stored = lone ? texts.Add(CrLfBreaks(line.toString())) : texts.Add(line);

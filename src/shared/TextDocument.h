@@ -105,6 +105,7 @@ private:
   // Replace for a text whose every line break is CR LF already.
   void ReplaceWithCrLf(int start, int length, QStringView inserted);
   void Adopt(QString text, std::vector<int> breaks);
+  // For writing: a buffer still shared with a caller's string is copied first.
   char16_t* Chars() const { return reinterpret_cast<char16_t*>(buffer_.data()); }
   int Snap(int offset) const;
   void Notify(const TTextEdit& edit);
