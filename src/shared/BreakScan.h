@@ -3,11 +3,22 @@
 // where the processor has SSE2 eight characters at a time are tested and
 // passed over together.
 
-#include <QStringView>
-
 #include "Sse2.h"
 
+#include <QStringView>
+
 #include <bit>
+
+#ifdef QS_SSE2
+// Two mask bits for each of eight characters that is a CR or an LF.
+inline unsigned BreakMask(__m128i chars) {
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
+}
+
+inline __m128i EightChars(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+#endif
 
 // Calls found(i) for each i, ascending, where text[i] is a CR or an LF.
 template <class Found>
@@ -16,12 +27,8 @@ void ForEachBreakChar(QStringView text, Found found) {
   const qsizetype n = text.size();
   qsizetype i = 0;
 #ifdef QS_SSE2
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  const __m128i lf = _mm_set1_epi16(u'\n');
   for (; i + 8 <= n; i += 8) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // Two mask bits for each character.
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
+    unsigned mask = BreakMask(EightChars(p + i));
     while (mask != 0) {
       const int bit = std::countr_zero(mask);
       found(i + bit / 2);
@@ -40,13 +47,10 @@ void ForEachBreakChar(QStringView text, Found found) {
 inline qsizetype CopyUntilBreak(const char16_t* from, qsizetype n, char16_t* to) {
   qsizetype i = 0;
 #ifdef QS_SSE2
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  const __m128i lf = _mm_set1_epi16(u'\n');
   for (; i + 8 <= n; i += 8) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i chars = EightChars(from + i);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), chars);
-    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
-    if (mask != 0)
+    if (const unsigned mask = BreakMask(chars); mask != 0)
       return i + std::countr_zero(mask) / 2;
   }
 #endif
