@@ -1,8 +1,7 @@
 #include "UndoStack.h"
 
 #include "ExceptionUnit.h"
-
-#include <algorithm>
+#include "TextModel.h"
 
 namespace {
 
@@ -15,8 +14,7 @@ TUndoStack::TUndoStack(TTextDocument& document) : document_(document) { document
 TUndoStack::~TUndoStack() { document_.RemoveListener(this); }
 
 void TUndoStack::TStackNode::Compact() {
-  const bool latin1 = std::all_of(Removed.cbegin(), Removed.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-  if (!latin1) {
+  if (!FitsLatin1(Removed)) {
     Removed.squeeze();
     return;
   }

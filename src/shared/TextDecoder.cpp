@@ -1,82 +1,10 @@
 #include "TextDecoder.h"
 
-#include "BreakScan.h"
+#include "TextModel.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
-
-// Decoded pieces written into one string, every lone CR and lone LF made
-// CR LF (a CR ending one piece pairs with an LF starting the next), with
-// the offsets of the breaks' CRs.
-class TTextDecoder::TCrLfText {
-public:
-  explicit TCrLfText(qint64 capacity) : text_(capacity, Qt::Uninitialized), out_(text_.data()) {}
-
-  void Append(QStringView piece) {
-    Reserve(2 * piece.size() + 2 + 7);  // CopyUntilBreak may write 7 beyond
-    const char16_t* const chars = piece.utf16();
-    const qsizetype size = piece.size();
-    qsizetype at = 0;
-    if (pendingCr_) {
-      pendingCr_ = false;
-      WriteCrLf();
-      at = piece.startsWith(u'\n') ? 1 : 0;
-    }
-    while (at < size) {
-      const qsizetype run = CopyUntilBreak(chars + at, size - at, reinterpret_cast<char16_t*>(out_));
-      out_ += run;
-      at += run;
-      if (at == size)
-        break;
-      if (chars[at] == u'\r') {
-        if (at + 1 == size) {
-          pendingCr_ = true;
-          break;
-        }
-        if (chars[at + 1] == u'\n')
-          ++at;
-      }
-      ++at;
-      WriteCrLf();
-    }
-  }
-
-  // The text so far, a CR still waiting for what follows it included.
-  QStringView Written() const { return QStringView(text_.constData(), out_); }
-  bool PendingCr() const { return pendingCr_; }
-
-  QString Finish(std::vector<int>& breaks) {
-    if (pendingCr_)
-      WriteCrLf();
-    text_.resize(out_ - text_.constData());
-    breaks = std::move(breaks_);
-    return std::move(text_);
-  }
-
-private:
-  // A file that grows while it is read, or a device without a size, may
-  // need more room than was taken at first.
-  void Reserve(qsizetype needed) {
-    const qsizetype used = out_ - text_.constData();
-    if (text_.size() - used >= needed)
-      return;
-    QString grown(std::max(2 * text_.size(), used + needed), Qt::Uninitialized);
-    std::copy_n(text_.constData(), used, grown.data());
-    text_.swap(grown);
-    out_ = text_.data() + used;
-  }
-  void WriteCrLf() {
-    breaks_.push_back(int(out_ - text_.constData()));
-    *out_++ = u'\r';
-    *out_++ = u'\n';
-  }
-
-  QString text_;
-  QChar* out_;
-  std::vector<int> breaks_;
-  bool pendingCr_ = false;
-};
 
 qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
   for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
@@ -90,9 +18,7 @@ qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
 }
 
 TTextDecoder::TTextDecoder(qint64 expectedBytes)
-    : expectedBytes_(expectedBytes), out_(std::make_unique<TCrLfText>(2 * expectedBytes)) {}
-
-TTextDecoder::~TTextDecoder() = default;
+    : expectedBytes_(expectedBytes), out_(std::make_unique<TCrLfWriter>(2 * expectedBytes)) {}
 
 bool TTextDecoder::Feed(QByteArrayView piece) {
   if (endedAtNul_)
@@ -123,7 +49,7 @@ bool TTextDecoder::Feed(QByteArrayView piece) {
   QByteArray before = QByteArray(bom_ ? "\xEF\xBB\xBF" : "") + out_->Written().toUtf8();
   if (out_->PendingCr())
     before += '\r';
-  out_ = std::make_unique<TCrLfText>(2 * expectedBytes_);
+  out_ = std::make_unique<TCrLfWriter>(2 * expectedBytes_);
   latin1_ = true;
   FeedLatin1(before);
   FeedLatin1(piece);

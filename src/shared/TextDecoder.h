@@ -6,6 +6,7 @@
 // as the file, and the line breaks are found in the same pass.
 
 #include "TextFile.h"
+#include "TextModel.h"
 
 #include <QByteArrayView>
 
@@ -21,7 +22,6 @@ public:
   // expectedBytes: the file's size if known, else 0; the text takes room
   // for twice as many characters (every byte a lone line break) at once.
   explicit TTextDecoder(qint64 expectedBytes);
-  ~TTextDecoder();
   TTextDecoder(const TTextDecoder&) = delete;
   TTextDecoder& operator=(const TTextDecoder&) = delete;
 
@@ -31,11 +31,10 @@ public:
   TTextFile Finish();
 
 private:
-  class TCrLfText;
   void FeedLatin1(QByteArrayView bytes);
 
   qint64 expectedBytes_;
-  std::unique_ptr<TCrLfText> out_;
+  std::unique_ptr<TCrLfWriter> out_;
   QString decoded_;  // a piece, decoded
   bool latin1_ = false;
   bool bom_ = false;  // the UTF-8 text began with a byte-order mark, kept out of it

@@ -20,17 +20,7 @@ int Slack(int length) { return std::max(length / 8, 4096); }
 bool FindCrLfBreaks(QStringView text, std::vector<int>& breaks) {
   breaks.clear();
   bool paired = true;
-  qsizetype pairedLf = -1;
-  ForEachBreakChar(text, [&](qsizetype at) {
-    if (at == pairedLf)
-      return;
-    if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
-      breaks.push_back(int(at));
-      pairedLf = at + 1;
-    } else {
-      paired = false;
-    }
-  });
+  ForEachBreak(text, [&](qsizetype at) { breaks.push_back(int(at)); }, [&](qsizetype) { paired = false; });
   return paired;
 }
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ExceptionUnit.h"
 #include "TextDecoder.h"
+#include "TextModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +13,6 @@
 namespace {
 
 TContextName ContextName(const char* name) { return TContextName("TextFile.", name); }
-
-bool FitsLatin1(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() > 0xFF)
-      return false;
-  return true;
-}
 
 QString SizeText(qint64 bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + " MiB"; }
 

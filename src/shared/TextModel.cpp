@@ -1,22 +1,10 @@
 #include "TextModel.h"
 
-namespace {
-
-bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-
-}  // namespace
+#include <algorithm>
 
 qsizetype LoneBreaks(QStringView text) {
   qsizetype lone = 0;
-  qsizetype pairedLf = -1;
-  ForEachBreakChar(text, [&](qsizetype i) {
-    if (i == pairedLf)
-      return;
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      pairedLf = i + 1;
-    else
-      ++lone;
-  });
+  ForEachBreak(text, [](qsizetype) {}, [&](qsizetype) { ++lone; });
   return lone;
 }
 
@@ -25,21 +13,59 @@ QString CrLfBreaks(const QString& text) {
   const qsizetype lone = LoneBreaks(text);
   if (lone == 0)
     return text;
-  const QChar* const begin = text.constData();
-  const QChar* const end = begin + text.size();
-  QString result(text.size() + lone, Qt::Uninitialized);
-  QChar* out = result.data();
-  for (const QChar* c = begin; c < end; ++c) {
-    if (!IsBreak(*c)) {
-      *out++ = *c;
-      continue;
-    }
-    *out++ = u'\r';
-    *out++ = u'\n';
-    if (*c == u'\r' && c + 1 < end && c[1] == u'\n')
-      ++c;
+  TCrLfWriter out(text.size() + lone);
+  out.Append(text);
+  std::vector<int> breaks;
+  return out.Finish(breaks);
+}
+
+void TCrLfWriter::Append(QStringView piece) {
+  Reserve(2 * piece.size() + 2 + 7);  // CopyUntilBreak may write 7 beyond
+  const char16_t* const chars = piece.utf16();
+  const qsizetype size = piece.size();
+  qsizetype at = 0;
+  if (pendingCr_) {
+    pendingCr_ = false;
+    WriteCrLf();
+    at = piece.startsWith(u'\n') ? 1 : 0;
   }
-  return result;
+  while (at < size) {
+    const qsizetype run = CopyUntilBreak(chars + at, size - at, reinterpret_cast<char16_t*>(out_));
+    out_ += run;
+    at += run;
+    if (at == size)
+      break;
+    if (chars[at] == u'\r') {
+      if (at + 1 == size) {
+        pendingCr_ = true;
+        break;
+      }
+      if (chars[at + 1] == u'\n')
+        ++at;
+    }
+    ++at;
+    WriteCrLf();
+  }
+}
+
+QString TCrLfWriter::Finish(std::vector<int>& breaks) {
+  if (pendingCr_)
+    WriteCrLf();
+  text_.resize(out_ - text_.constData());
+  breaks = std::move(breaks_);
+  return std::move(text_);
+}
+
+// A file that grows while it is read, or a device without a size, may need
+// more room than was taken at first.
+void TCrLfWriter::Reserve(qsizetype needed) {
+  const qsizetype used = out_ - text_.constData();
+  if (text_.size() - used >= needed)
+    return;
+  QString grown(std::max(2 * text_.size(), used + needed), Qt::Uninitialized);
+  std::copy_n(text_.constData(), used, grown.data());
+  text_.swap(grown);
+  out_ = text_.data() + used;
 }
 
 QStringList SplitLines(QStringView text, TNul nul) {
@@ -59,4 +85,8 @@ QString JoinLines(const QStringList& lines) {
     text += CrLf;
   }
   return text;
+}
+
+bool FitsLatin1(QStringView text) {
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
